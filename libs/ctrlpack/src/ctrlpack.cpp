@@ -1,0 +1,3 @@
+#include "ctrlpack.h"
+
+extern "C" QWidget *CreateControl(const char *, QWidget *) { return nullptr; }

@@ -1,0 +1,3 @@
+#include "leafbody.h"
+
+extern "C" QWidget *CreateControl(const char *, QWidget *) { return nullptr; }

@@ -1,0 +1,69 @@
+// Profile (settings) files: [Section] lines and key=value lines. Section and key names compare
+// without regard to letter case. A write replaces a key's value in place or appends the key
+// (and its section), leaving every other line as it was. A missing file reads as empty. Files
+// are read as bytes with CR LF, LF or CR line ends and written with CR LF, whole, to a
+// temporary file that is then renamed over the old one.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+/// A profile file held in memory: load once, read and change keys, save atomically.
+class Profile {
+public:
+    Profile() = default;
+    /// Reads `path`; a missing or unreadable file gives an empty profile.
+    static Profile load(const std::string &path);
+    /// Parses the bytes of a file.
+    static Profile parse(std::string_view text);
+
+    /// The value of `key` in `section`, or nothing when the key is missing.
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    /// The value, or `fallback` when the key is missing.
+    std::string text(std::string_view section, std::string_view key,
+                     std::string_view fallback) const;
+    void set(std::string_view section, std::string_view key, std::string_view value);
+    /// Removes a key; nothing happens when it is missing.
+    void remove(std::string_view section, std::string_view key);
+    bool hasSection(std::string_view section) const;
+    /// The keys of a section in file order.
+    std::vector<std::string> keys(std::string_view section) const;
+
+    /// The file's bytes, lines ended by CR LF.
+    std::string serialize() const;
+    /// Writes the whole file to `path` atomically; false when the write failed (the old file is
+    /// then untouched).
+    bool save(const std::string &path) const;
+
+private:
+    struct Line {
+        std::string text;
+    };
+    int findSection(std::string_view section) const;
+    int findKey(int sectionLine, std::string_view key) const;
+    std::vector<Line> m_lines;
+};
+
+/// Single-key operations, as the program's reads and writes of one key at a time.
+std::string ReadProfileString(const std::string &path, std::string_view section,
+                              std::string_view key, std::string_view fallback);
+/// The integer value of the key's text (digits after an optional sign; other text reads as 0),
+/// or `fallback` when the key is missing.
+int ReadProfileInt(const std::string &path, std::string_view section, std::string_view key,
+                   int fallback);
+/// Replaces or appends one key; false when the file could not be written.
+bool WriteProfileString(const std::string &path, std::string_view section, std::string_view key,
+                        std::string_view value);
+
+/// Writes `bytes` to `path` through a temporary file in the same directory and a rename.
+bool WriteFileAtomically(const std::string &path, std::string_view bytes);
+
+/// Test hook: make the next atomic writes fail at a given step.
+enum class WriteFault { None, Write, Rename };
+void InjectWriteFault(WriteFault fault);
+
+} // namespace platform
