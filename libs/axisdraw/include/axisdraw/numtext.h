@@ -1,0 +1,23 @@
+// Number texts of the program's files and fields: the fixed scientific form, its compaction
+// and fixed-point texts. Shared by axisdraw.so and the program's core.
+#pragma once
+
+#include <string>
+
+namespace axisdraw {
+
+/// The fixed scientific form printed with width `width`: a sign position (blank or "-"), one
+/// digit, ".", further digits, "E", the exponent's sign and four exponent digits, with
+/// max(2, width − 8) significant digits, padded on the left with blanks to `width`.
+std::string FormatScientific(double value, int width);
+
+/// The compaction of a scientific text (blanks removed, "e", exponent zeros dropped).
+std::string Del0InPower(std::string text);
+
+/// FormatScientific followed by Del0InPower.
+std::string FormatCompact(double value, int width);
+
+/// The shortest text with exactly `decimals` digits after the point (no point for 0).
+std::string FormatFixed(double value, int decimals);
+
+} // namespace axisdraw
