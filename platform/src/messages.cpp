@@ -51,6 +51,8 @@ void Beep() {
         beeper()();
 }
 
-void SetBeeper(std::function<void()> next) { beeper() = std::move(next); }
+void SetBeeper(std::function<void()> next) {
+    beeper() = std::move(next);
+}
 
 } // namespace platform

@@ -30,8 +30,12 @@ std::unique_ptr<Module> Module::open(const std::string &fileName, const std::str
     return std::unique_ptr<Module>(new Module(handle, path));
 }
 
-Module::~Module() { dlclose(m_handle); }
+Module::~Module() {
+    dlclose(m_handle);
+}
 
-void *Module::entry(const char *name) const { return dlsym(m_handle, name); }
+void *Module::entry(const char *name) const {
+    return dlsym(m_handle, name);
+}
 
 } // namespace platform

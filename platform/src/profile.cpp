@@ -90,7 +90,8 @@ int Profile::findKey(int sectionLine, std::string_view key) const {
         if (sectionName(line))
             break;
         size_t eq = line.find('=');
-        if (eq != std::string::npos && sameName(trim(std::string_view(line).substr(0, eq)), trim(key)))
+        if (eq != std::string::npos &&
+            sameName(trim(std::string_view(line).substr(0, eq)), trim(key)))
             return static_cast<int>(i);
     }
     return -1;
@@ -113,7 +114,9 @@ std::string Profile::text(std::string_view section, std::string_view key,
     return v ? *v : std::string(fallback);
 }
 
-bool Profile::hasSection(std::string_view section) const { return findSection(section) >= 0; }
+bool Profile::hasSection(std::string_view section) const {
+    return findSection(section) >= 0;
+}
 
 std::vector<std::string> Profile::keys(std::string_view section) const {
     std::vector<std::string> result;
@@ -171,9 +174,13 @@ std::string Profile::serialize() const {
     return out;
 }
 
-bool Profile::save(const std::string &path) const { return WriteFileAtomically(path, serialize()); }
+bool Profile::save(const std::string &path) const {
+    return WriteFileAtomically(path, serialize());
+}
 
-void InjectWriteFault(WriteFault fault) { g_fault = fault; }
+void InjectWriteFault(WriteFault fault) {
+    g_fault = fault;
+}
 
 bool WriteFileAtomically(const std::string &path, std::string_view bytes) {
     WriteFault fault = std::exchange(g_fault, WriteFault::None);
@@ -181,7 +188,7 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes) {
     int fd = mkstemp(temp.data());
     if (fd < 0)
         return false;
-    struct stat old{};
+    struct stat old {};
     mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     fchmod(fd, mode);
     size_t written = 0;

@@ -22,7 +22,9 @@ void ReportProgress(Window window, int code, int done, int total) {
         progressSink()(window, code, done, total);
 }
 
-bool StopRequested(Window window) { return window && stopPoller() && stopPoller()(window); }
+bool StopRequested(Window window) {
+    return window && stopPoller() && stopPoller()(window);
+}
 
 ProgressSink SetProgressSink(ProgressSink sink) {
     return std::exchange(progressSink(), std::move(sink));

@@ -9,8 +9,12 @@
 namespace platform {
 
 /// Progress codes of the computations.
-enum ProgressCode { ProgressClear = 0, ProgressInverting = 10, ProgressMatrix = 11,
-                    ProgressIntegrating = 12 };
+enum ProgressCode {
+    ProgressClear = 0,
+    ProgressInverting = 10,
+    ProgressMatrix = 11,
+    ProgressIntegrating = 12
+};
 
 using ProgressSink = std::function<void(Window, int code, int done, int total)>;
 using StopPoller = std::function<bool(Window)>;
