@@ -66,3 +66,12 @@ function(orven_fuzz name)
     target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
     set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endfunction()
+
+# orven_test_needs(test modules...): build the modules a test loads before the test runs.
+function(orven_test_needs test)
+    foreach(m ${ARGN})
+        if(TARGET ${m})
+            add_dependencies(${test} ${m})
+        endif()
+    endforeach()
+endfunction()

@@ -1,10 +1,5 @@
-#include <QApplication>
-#include <QWidget>
+#include "program.h"
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle("ORVEN");
-    window.show();
-    return app.exec();
+    return RunProgram(argc, argv);
 }

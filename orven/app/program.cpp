@@ -1,0 +1,54 @@
+#include "program.h"
+
+#include "formloader.h"
+#include "mainwindow.h"
+#include "qtplatform.h"
+#include "shell/commandline.h"
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string programPath(const char *argv0) {
+    std::string given = argv0 ? argv0 : "";
+    // A name found through PATH has no directory; the running file then names itself.
+    if (given.find('/') == std::string::npos)
+        return platform::ProgramPath();
+    return std::filesystem::absolute(given).lexically_normal().string();
+}
+
+} // namespace
+
+int RunProgram(int argc, char **argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ORVEN"));
+    platform::qt::InstallQtSinks();
+
+    orven::AppState app;
+    if (!orven::StartUp(app, programPath(argv[0])))
+        return 1;
+    orven::SetUpFrameColours(app);
+
+    std::vector<FormLoader::Factory> factories;
+    if (auto f =
+            reinterpret_cast<FormLoader::Factory>(app.libraries.entry("ctrlpack", "CreateControl")))
+        factories.push_back(f);
+    FormLoader loader(factories);
+
+    int result = 0;
+    {
+        MainWindow window(app, loader);
+        window.show();
+        std::vector<std::string> arguments(argv + 1, argv + argc);
+        orven::HandleCommandLine(app, arguments, window);
+        result = application.exec();
+        orven::ShutDown(app, window.closingState());
+    }
+    return result;
+}

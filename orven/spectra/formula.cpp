@@ -1,0 +1,28 @@
+#include "spectra/formula.h"
+
+#include "shell/libraries.h"
+
+#include <algorithm>
+
+namespace orven {
+
+bool CompileFormula(Formula &f) {
+    std::string replaced = f.text.substr(0, 255);
+    std::replace(replaced.begin(), replaced.end(), 'E', 'z');
+    CompiledFormula checked{};
+    checked[0] = static_cast<unsigned char>(replaced.size());
+    std::copy(replaced.begin(), replaced.end(), checked.begin() + 1);
+    f.compiled = checked;
+    const EntryTable &lib = Lib();
+    if (!lib._CHECKFORMULA || !lib._A2IP || !lib._CHECKFORMULA(checked.data(), 26))
+        return false;
+    lib._A2IP(checked.data(), f.compiled.data());
+    return true;
+}
+
+bool SetFormula(Formula &f, const std::string &text) {
+    f.text = text.substr(0, 255);
+    return CompileFormula(f);
+}
+
+} // namespace orven

@@ -1,0 +1,146 @@
+#include "spectra/keyio.h"
+
+#include "spectra/numbers.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace orven {
+
+const StyleKey StyleKeys[StyleCount] = {
+    {Style::I0, "line_i0", "200,0,0;0;1"},
+    {Style::I1, "line_i1", "0,0,255;0;1"},
+    {Style::Mu, "line_mu", "255,0,0;0;1"},
+    {Style::Preedge, "line_preedge", "0,255,255;0;1"},
+    {Style::MuDer, "line_muDer", "255,127,0;0;1"},
+    {Style::MuDer2, "line_muDer2", "255,200,0;0;1"},
+    {Style::Ref, "line_ref", "255,255,255;0;1"},
+    {Style::DerRef, "line_derref", "0,150,0;0;1"},
+    {Style::MuConvOfDeconv, "line_muConvOfDeconv", "150,0,0;0;1"},
+    {Style::Corr, "line_corr", "150,0,220;0;1"},
+    {Style::Base, "line_base", "255,255,0;0;1"},
+    {Style::Fit, "line_fit", "0,0,255;0;1"},
+    {Style::FitDer, "line_fitder", "0,127,255;0;1"},
+    {Style::FitDer2, "line_fitder2", "0,200,255;0;1"},
+    {Style::PCA, "line_PCA", "0,157,255;0;1"},
+};
+
+const StyleKey &StyleKeyOf(Style s) {
+    return StyleKeys[static_cast<int>(s)];
+}
+
+std::string KeyReader::text(std::string_view key, std::string_view fallback, size_t buffer) const {
+    std::string v = m_profile.text(m_section, key, fallback);
+    if (buffer > 0 && v.size() > buffer - 1)
+        v.resize(buffer - 1);
+    return v;
+}
+
+bool KeyReader::boolean(std::string_view key, bool fallback) const {
+    return integer(key, fallback ? 1 : 0) == 1;
+}
+
+int KeyReader::integer(std::string_view key, int fallback) const {
+    auto v = m_profile.value(m_section, key);
+    if (!v)
+        return fallback;
+    return static_cast<int>(std::strtol(v->c_str(), nullptr, 10));
+}
+
+int16_t KeyReader::integerText(std::string_view key, std::string_view missing, int16_t bad,
+                               size_t buffer) const {
+    auto v = ParseInteger(text(key, missing, buffer));
+    if (!v || *v < -32768 || *v > 32767)
+        return bad;
+    return static_cast<int16_t>(*v);
+}
+
+double KeyReader::real(std::string_view key, std::string_view missing, double bad,
+                       size_t buffer) const {
+    auto v = ParseReal(text(key, missing, buffer));
+    return v ? *v : bad;
+}
+
+LineSpec KeyReader::line(std::string_view key, std::string_view fallback) const {
+    return ParseLineSpec(text(key, fallback, 30));
+}
+
+void KeyWriter::text(std::string_view key, std::string_view value) {
+    m_profile.set(m_section, key, value);
+}
+void KeyWriter::boolean(std::string_view key, bool value) {
+    text(key, value ? "1" : "0");
+}
+void KeyWriter::integer(std::string_view key, long value) {
+    text(key, std::to_string(value));
+}
+void KeyWriter::fixed(std::string_view key, double value) {
+    text(key, FixedText(value, 4));
+}
+void KeyWriter::scientific(std::string_view key, double value, int width) {
+    text(key, ScientificText(value, width));
+}
+void KeyWriter::line(std::string_view key, const LineSpec &value) {
+    text(key, FormatLineSpec(value));
+}
+
+std::string BackgroundText(const std::array<bool, 11> &flags) {
+    std::string s;
+    for (bool f : flags)
+        s += f ? '1' : '0';
+    return s;
+}
+
+std::array<bool, 11> ParseBackground(std::string_view text) {
+    std::array<bool, 11> flags{};
+    for (size_t k = 0; k < flags.size() && k < text.size(); ++k)
+        flags[k] = text[k] == '1';
+    return flags;
+}
+
+void ReadKnots(const KeyReader &keys, SpectrumParams &p) {
+    if (p.BaseLineNKnots <= 2)
+        return;
+    if (!p.BaseLineKnots) {
+        KnotTable &table = p.BaseLineKnots.emplace();
+        for (int i = 0; i < MaxKnots; ++i)
+            table[static_cast<size_t>(i)] = {static_cast<double>(i), 0.0};
+        p.BaseLineKnotFlags.emplace().fill(1);
+    }
+    if (!p.BaseLineKnotFlags)
+        p.BaseLineKnotFlags.emplace().fill(1);
+    int n = std::min<int>(p.BaseLineNKnots, MaxKnots);
+    for (int i = 0; i < n; ++i) {
+        std::string v = keys.text("BaseLineKnot" + std::to_string(i + 1), " ", 256);
+        // x is the text before the first ",", y the text up to the first ";" after it, the
+        // flag the rest; a missing separator leaves its part empty, which reads as bad.
+        size_t comma = v.find(',');
+        size_t semi = comma == std::string::npos ? std::string::npos : v.find(';', comma);
+        std::string x = comma == std::string::npos ? std::string() : v.substr(0, comma);
+        std::string y =
+            semi == std::string::npos ? std::string() : v.substr(comma + 1, semi - comma - 1);
+        std::string flag = semi == std::string::npos ? std::string() : v.substr(semi + 1);
+        Knot &k = (*p.BaseLineKnots)[static_cast<size_t>(i)];
+        k.x = ParseReal(x).value_or(static_cast<double>(i));
+        k.y = ParseReal(y).value_or(0.0);
+        auto f = ParseInteger(flag);
+        (*p.BaseLineKnotFlags)[static_cast<size_t>(i)] =
+            f ? static_cast<uint8_t>(*f) : static_cast<uint8_t>(1);
+    }
+    p.KnotsValid = true;
+}
+
+void WriteKnots(KeyWriter &keys, const SpectrumParams &p) {
+    if (!p.BaseLineKnots)
+        return;
+    int n = std::min<int>(p.BaseLineNKnots, MaxKnots);
+    for (int i = 0; i < n; ++i) {
+        const Knot &k = (*p.BaseLineKnots)[static_cast<size_t>(i)];
+        int flag = p.BaseLineKnotFlags ? (*p.BaseLineKnotFlags)[static_cast<size_t>(i)] : 1;
+        keys.text("BaseLineKnot" + std::to_string(i + 1), ScientificTextWide(k.x, 14) + "," +
+                                                              ScientificTextWide(k.y, 14) + ";" +
+                                                              std::to_string(flag));
+    }
+}
+
+} // namespace orven

@@ -1,0 +1,84 @@
+// Reading and writing the keys of one section of a profile file with the value kinds of the
+// settings and project files: booleans, integers, integers and reals read from texts with a
+// fallback, curve styles and texts with their buffer sizes.
+#pragma once
+
+#include "spectra/linespec.h"
+#include "spectra/spectrum.h"
+
+#include "platform/profile.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orven {
+
+class KeyReader {
+public:
+    KeyReader(const platform::Profile &profile, std::string section)
+        : m_profile(profile), m_section(std::move(section)) {}
+
+    /// The stored text cut to `buffer` − 1 characters, or `fallback` when missing.
+    std::string text(std::string_view key, std::string_view fallback, size_t buffer = 256) const;
+    /// True only when the value reads as the integer 1.
+    bool boolean(std::string_view key, bool fallback) const;
+    /// The integer value of the text (0 when it is not one); `fallback` when missing.
+    int integer(std::string_view key, int fallback) const;
+    /// An integer read from a text of `buffer` bytes: `missing` when the key is missing,
+    /// `bad` when the text is not a 16-bit integer.
+    int16_t integerText(std::string_view key, std::string_view missing, int16_t bad,
+                        size_t buffer = 30) const;
+    /// A real read from a text of `buffer` bytes: `missing` when the key is missing, `bad` when
+    /// the text is not a number.
+    double real(std::string_view key, std::string_view missing, double bad,
+                size_t buffer = 13) const;
+    LineSpec line(std::string_view key, std::string_view fallback) const;
+    bool has(std::string_view key) const { return m_profile.value(m_section, key).has_value(); }
+
+private:
+    const platform::Profile &m_profile;
+    std::string m_section;
+};
+
+class KeyWriter {
+public:
+    KeyWriter(platform::Profile &profile, std::string section)
+        : m_profile(profile), m_section(std::move(section)) {}
+
+    void text(std::string_view key, std::string_view value);
+    void boolean(std::string_view key, bool value);
+    void integer(std::string_view key, long value);
+    /// A real with four decimals.
+    void fixed(std::string_view key, double value);
+    /// A real in scientific form of `width`, compacted.
+    void scientific(std::string_view key, double value, int width);
+    void line(std::string_view key, const LineSpec &value);
+
+private:
+    platform::Profile &m_profile;
+    std::string m_section;
+};
+
+/// The settings key of each curve style, and its visibility key where it has one.
+struct StyleKey {
+    Style style;
+    const char *lineKey;
+    const char *defaultSpec;
+};
+extern const StyleKey StyleKeys[StyleCount];
+const StyleKey &StyleKeyOf(Style s);
+
+/// The 11 background switches as '0'/'1' characters, and back (only '1' means true).
+std::string BackgroundText(const std::array<bool, 11> &flags);
+std::array<bool, 11> ParseBackground(std::string_view text);
+
+/// Reads knots 1 … BaseLineNKnots (at most 50) from keys "BaseLineKnot" + number: the table is
+/// made with x = index, y = 0, flag 1 when missing, and KnotsValid is set. With 2 or fewer
+/// knots nothing changes.
+void ReadKnots(const KeyReader &keys, SpectrumParams &p);
+/// Writes one "BaseLineKnot" key per knot in use: x and y scientific of width 14, not
+/// compacted, then ";" and the flag.
+void WriteKnots(KeyWriter &keys, const SpectrumParams &p);
+
+} // namespace orven
