@@ -25,7 +25,7 @@ std::string programPath(const char *argv0) {
 
 } // namespace
 
-int RunProgram(int argc, char **argv) {
+int RunProgram(int argc, char **argv, const std::function<void(QWidget &)> &started) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ORVEN"));
     platform::qt::InstallQtSinks();
@@ -33,7 +33,6 @@ int RunProgram(int argc, char **argv) {
     orven::AppState app;
     if (!orven::StartUp(app, programPath(argv[0])))
         return 1;
-    orven::SetUpFrameColours(app);
 
     std::vector<FormLoader::Factory> factories;
     if (auto f =
@@ -45,6 +44,8 @@ int RunProgram(int argc, char **argv) {
     {
         MainWindow window(app, loader);
         window.show();
+        if (started)
+            started(window);
         std::vector<std::string> arguments(argv + 1, argv + argc);
         orven::HandleCommandLine(app, arguments, window);
         result = application.exec();

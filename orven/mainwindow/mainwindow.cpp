@@ -4,7 +4,8 @@
 
 #include <QVBoxLayout>
 
-MainWindow::MainWindow(orven::AppState &app, FormLoader &loader) : m_app(app) {
+MainWindow::MainWindow(orven::AppState &app, FormLoader &loader)
+    : m_app(app), m_resources(MakeGuiResources(app)) {
     m_form = loader.loadForm(QStringLiteral(":/forms/mainwindow.ui"), this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

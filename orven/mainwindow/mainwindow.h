@@ -1,6 +1,7 @@
 // The main window: its form, and the bridge between its commands and the program's state.
 #pragma once
 
+#include "guiresources.h"
 #include "shell/commandline.h"
 #include "shell/startup.h"
 
@@ -14,6 +15,7 @@ public:
 
     /// What the shut-down needs to know when the window closes.
     orven::ClosingState closingState() const;
+    const GuiResources &resources() const { return m_resources; }
 
     void openAddDialog() override {}
     void postLoadProject(const std::string &) override {}
@@ -21,6 +23,7 @@ public:
 
 private:
     orven::AppState &m_app;
+    GuiResources m_resources;
     QWidget *m_form = nullptr;
     bool m_emptyState = true;
 };

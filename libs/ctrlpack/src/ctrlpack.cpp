@@ -1,3 +1,7 @@
 #include "ctrlpack.h"
 
-extern "C" QWidget *CreateControl(const char *, QWidget *) { return nullptr; }
+// The window classes FlatButton, ScrollButtons and ReliefFrame arrive with the dialogs that use
+// them; until then no class name is known and the dialog loader keeps Qt's own widgets.
+extern "C" QWidget *CreateControl(const char *, QWidget *) {
+    return nullptr;
+}
