@@ -30,6 +30,54 @@ typedef struct Rect16 {
 
 typedef struct AxisSettings AxisSettings;
 
+#pragma pack(push, 1)
+
+/* The font-choice record (46 bytes) in which the program keeps each label font's choice. The
+   library reads only rgbColors (red in the low byte, then green, then blue); the handle and
+   pointer fields keep their 16- and 32-bit slots so that the record's layout stays the same
+   everywhere, and hold no pointers in this program. */
+typedef struct CHOOSEFONT {
+    uint32_t structSize; /* 46 */
+    uint16_t owner;
+    uint16_t deviceContext;
+    uint32_t logFont;
+    int16_t pointSize;
+    uint32_t flags;
+    uint32_t rgbColors;
+    uint32_t custData;
+    uint32_t hook;
+    uint32_t templateName;
+    uint16_t instance;
+    uint32_t style;
+    uint16_t fontType;
+    int16_t sizeMin;
+    int16_t sizeMax;
+} CHOOSEFONT;
+
+/* XStep, YStep: > 0 automatic (the step found is written back), 0 automatic without ticks
+   and labels (stays 0), < 0 a fixed step of the absolute value. XMinor, YMinor: minor-division
+   codes 0 (none) to 4. XFixed, YFixed: fixed-point (1) or compact scientific (0) labels. */
+struct AxisSettings {
+    float XStep;
+    float YStep;
+    int16_t XMinor;
+    int16_t YMinor;
+    uint8_t XFixed;
+    uint8_t YFixed;
+    CHOOSEFONT XFont;
+    CHOOSEFONT YFont;
+};
+
+#pragma pack(pop)
+
+#ifdef __cplusplus
+static_assert(sizeof(CHOOSEFONT) == 46, "the font-choice record is 46 bytes");
+static_assert(sizeof(AxisSettings) == 106, "AxisSettings is a packed 106-byte record");
+#else
+_Static_assert(sizeof(CHOOSEFONT) == 46, "the font-choice record is 46 bytes");
+_Static_assert(sizeof(AxisSettings) == 106, "AxisSettings is a packed 106-byte record");
+#endif
+
 ORVEN_EXPORT float GETMANTISSA(float value);
 ORVEN_EXPORT int16_t GETEPOWER(float value);
 ORVEN_EXPORT void DEL0INPOWER(unsigned char *text);

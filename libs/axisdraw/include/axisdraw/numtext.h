@@ -9,6 +9,9 @@ namespace axisdraw {
 /// The fixed scientific form printed with width `width`: a sign position (blank or "-"), one
 /// digit, ".", further digits, "E", the exponent's sign and four exponent digits, with
 /// max(2, width − 8) significant digits, padded on the left with blanks to `width`.
+/// Digits are rounded half away from zero on the shortest text that reads back as `value`
+/// (9.995 with width 11 is " 1.00E+0001"). NaN and infinities print as " NaN", " Inf" and
+/// "-Inf", padded the same way.
 std::string FormatScientific(double value, int width);
 
 /// The compaction of a scientific text (blanks removed, "e", exponent zeros dropped).
@@ -17,7 +20,9 @@ std::string Del0InPower(std::string text);
 /// FormatScientific followed by Del0InPower.
 std::string FormatCompact(double value, int width);
 
-/// The shortest text with exactly `decimals` digits after the point (no point for 0).
+/// The shortest text with exactly `decimals` digits after the point (no point for 0; a
+/// negative count counts as 0), rounded as FormatScientific rounds. A value that rounds to
+/// zero has no minus sign.
 std::string FormatFixed(double value, int decimals);
 
 } // namespace axisdraw
