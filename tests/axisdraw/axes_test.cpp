@@ -1,5 +1,6 @@
 // AXES painted on an image (offscreen platform), and the C exports as the program calls them.
 #include "axisdraw.h"
+#include "platform/modules.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,14 @@ TEST(Axes, MissingArgumentsLeaveEverythingAlone) {
          1, 0, 1);
     EXPECT_EQ(s.XStep, 20.0f);
     EXPECT_GT(canvas.plot.left, 3);
+}
+
+TEST(Exports, AllSixAreFoundByName) {
+    auto module = platform::Module::open("axisdraw.so", ORVEN_BIN_DIR);
+    ASSERT_TRUE(module);
+    for (const char *name :
+         {"AXES", "GETMANTISSA", "GETEPOWER", "DEL0INPOWER", "DATA2CLIENT", "CLIENT2DATA"})
+        EXPECT_NE(module->entry(name), nullptr) << name;
 }
 
 std::string Compacted(const std::string &text) {
