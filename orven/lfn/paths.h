@@ -1,12 +1,12 @@
 // Path operations: the long and short forms of paths, their full forms, their directory and
-// file-name parts. On this platform a path has one form only, so the short form and the long form
-// of a path are the path itself, and long names are always available. "/" separates directories;
-// the splitting operations (DirectoryOf, FileNameOf) also accept "\" and ":" as separators, so
-// paths written on drive-letter systems split as they always did. Nothing is lower-cased: the
-// file system tells letter cases apart. Paths of PATH_MAX characters or more cannot be handed to
-// the system; for them every operation gives its fallback result (an empty long path, an
-// unchanged path, "missing", -1 for a file that could not be created). No operation reports an
-// error.
+// file-name parts. On this platform a path has one form only: the short form of a path is the
+// path itself, its long form is its full path, and long names are always available. "/"
+// separates directories; the splitting operations (DirectoryOf, FileNameOf) also accept "\" and
+// ":" as separators, so paths written on drive-letter systems split as they always did. Nothing
+// is lower-cased: the file system tells letter cases apart. Paths of PATH_MAX characters or more
+// cannot be handed to the system; for them every operation gives its fallback result (an empty
+// long path, an unchanged path, "missing", -1 for a file that could not be created). No
+// operation reports an error.
 #pragma once
 
 #include <cstdint>
