@@ -29,7 +29,11 @@ function(orven_module name)
         VISIBILITY_INLINES_HIDDEN ON)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
     target_link_libraries(${name} PRIVATE platform)
-    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    # Every symbol must resolve at link time; clang's sanitizer runtime is resolved only when the
+    # program loads, so sanitized clang builds cannot check this.
+    if(NOT (ORVEN_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+        target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
 endfunction()
 
 # orven_test(name SOURCES... [LIBS libs...]): a GoogleTest program run by ctest.
