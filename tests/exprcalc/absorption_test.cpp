@@ -296,7 +296,7 @@ std::vector<double> Numbers(const std::string &line) {
 }
 
 // The rows of element z in a file of "#S Z Symbol" blocks.
-std::vector<std::vector<double>> SpecRows(const std::string &path, int z) {
+std::vector<std::vector<double>> DabaxRows(const std::string &path, int z) {
     std::ifstream in(path);
     std::vector<std::vector<double>> rows;
     bool inBlock = false;
@@ -324,7 +324,7 @@ Curve HenkeCurve(const std::string &symbol) {
 // the set are not covered.
 Curve BrennanCowanCurve(int z) {
     Curve curve;
-    for (const auto &row : SpecRows(ORVEN_BRENNAN_COWAN, z))
+    for (const auto &row : DabaxRows(ORVEN_BRENNAN_COWAN, z))
         if (!curve.empty() || row[1] > 0)
             curve.push_back({row[0], F2PerEvBarn * row[0] * row[1]});
     return curve;
@@ -345,7 +345,8 @@ Curve ChantlerCurve(int z) {
 // Photoelectric column in cm²/g from 1 keV (XCOM's range) on.
 Curve XcomCurve(int z, double atomicWeight) {
     Curve curve;
-    for (const auto &row : SpecRows(SharedAbsorptionData() + "xcom/XCOM_CrossSections_fisx.dat", z))
+    for (const auto &row :
+         DabaxRows(SharedAbsorptionData() + "xcom/XCOM_CrossSections_fisx.dat", z))
         if (double e = row[0] * 1000; e >= 1000)
             curve.push_back({e, F2PerEvBarn * e * row[4] * atomicWeight / Avogadro * 1e24});
     return curve;
@@ -466,7 +467,9 @@ protected:
                      << "mu(" << element.table << "," << element.z << "," << e << ")");
         if (element.table == 2 && std::string(ORVEN_BRENNAN_COWAN).empty())
             return; // built without a Brennan-Cowan table
-        double expected = SourceMu(SourceCurve(element), e);
+        Curve source = SourceCurve(element);
+        ASSERT_GE(source.size(), 2u) << "no source data";
+        double expected = SourceMu(source, e);
         EXPECT_NEAR(LookupMu(element.table, element.z, e), expected, 1e-5 * expected);
     }
 

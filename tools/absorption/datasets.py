@@ -58,20 +58,26 @@ def henke(xsf_directory):
     return curves
 
 
-def spec_blocks(path):
-    """The element blocks of a file in the DABAX/spec layout ("#S Z Sym" starts a block, "#L"
+def dabax_blocks(path):
+    """The element blocks of a file in the DABAX layout ("#S Z Sym" starts a block, "#L"
     names its columns): dict Z -> (column labels, rows of numbers)."""
     blocks = {}
     z = None
-    with open(path) as source:
-        for line in source:
-            if line.startswith("#S"):
-                z = int(line.split()[1])
-                blocks[z] = ([], [])
-            elif line.startswith("#L") and z is not None:
-                blocks[z][0][:] = line.split()[1:]
-            elif line.strip() and not line.startswith("#") and z is not None:
-                blocks[z][1].append([float(x) for x in line.split()])
+    with open(path, errors="replace") as source:
+        for number, line in enumerate(source, 1):
+            try:
+                if line.startswith("#S"):
+                    z = int(line.split()[1])
+                    blocks[z] = ([], [])
+                elif line.startswith("#L") and z is not None:
+                    blocks[z][0][:] = line.split()[1:]
+                elif line.strip() and not line.startswith("#") and z is not None:
+                    row = [float(x) for x in line.split()]
+                    if len(row) != len(blocks[z][0]):
+                        raise ValueError("the row does not match the column labels")
+                    blocks[z][1].append(row)
+            except (IndexError, ValueError) as error:
+                sys.exit(f"make_tables: {path}:{number}: cannot read this line ({error})")
     return blocks
 
 
@@ -88,7 +94,7 @@ def brennan_cowan(path):
     CrossSec_BrennanCowan.dat. The calculation gives zero at the lowest energies for some
     elements; those energies are not covered and are left out."""
     curves = {}
-    for z, (labels, rows) in spec_blocks(path).items():
+    for z, (labels, rows) in dabax_blocks(path).items():
         if not 1 <= z <= LAST_Z:
             continue
         photo = column(labels, "PhotoElectric", path)
@@ -133,7 +139,7 @@ def xcom(path, weights):
     """XCOM (NIST SRD 8, Berger & Hubbell): fisx's XCOM_CrossSections.dat, photoelectric
     column in cm^2/g, turned into barn/atom with the atomic weight."""
     curves = {}
-    for z, (labels, rows) in spec_blocks(path).items():
+    for z, (labels, rows) in dabax_blocks(path).items():
         if not 1 <= z <= LAST_Z:
             continue
         photo = column(labels, "Photoelectric", path)

@@ -27,6 +27,8 @@ import importlib.util
 import os
 import sys
 
+# The build runs this tool; it leaves nothing behind in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import datasets  # noqa: E402
@@ -40,9 +42,9 @@ DEBIAN_PYTHON_PACKAGES = "/usr/lib/python3/dist-packages"
 def package_file(package, *parts):
     """A file inside the installed Python package `package`, found without importing it; in
     Debian's directory for Python packages when this interpreter is not Debian's."""
-    spec = importlib.util.find_spec(package)
-    if spec is not None and spec.submodule_search_locations:
-        return os.path.join(spec.submodule_search_locations[0], *parts)
+    found = importlib.util.find_spec(package)
+    if found is not None and found.submodule_search_locations:
+        return os.path.join(found.submodule_search_locations[0], *parts)
     return os.path.join(DEBIAN_PYTHON_PACKAGES, package, *parts)
 
 
