@@ -1,0 +1,34 @@
+// A data file opened for reading, read in large blocks, with a movable read position.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace dataread {
+
+class BufferedFile {
+public:
+    /// Opens a regular file; `isOpen()` is false when it cannot be read (missing, a directory,
+    /// a pipe or device, which could block or never end).
+    explicit BufferedFile(const char *path);
+    ~BufferedFile();
+    BufferedFile(const BufferedFile &) = delete;
+    BufferedFile &operator=(const BufferedFile &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    /// Up to `wanted` bytes from the read position (fewer only at the end of the file).
+    std::string_view peek(size_t wanted);
+    /// Moves the read position `count` bytes on (at most what `peek` showed).
+    void advance(size_t count) { m_begin += count; }
+    /// Back to the start of the file.
+    void rewind();
+
+private:
+    int m_fd = -1;
+    std::vector<char> m_buffer;
+    size_t m_begin = 0;
+    size_t m_end = 0;
+    bool m_atEnd = false;
+};
+
+} // namespace dataread

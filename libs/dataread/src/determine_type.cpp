@@ -1,0 +1,231 @@
+#include "determine_type.h"
+
+#include "buffered_file.h"
+#include "header_lines.h"
+#include "lines.h"
+#include "number_stream.h"
+#include "platform/profile.h"
+#include "user_format.h"
+
+#include <string>
+#include <string_view>
+
+namespace dataread {
+namespace {
+
+constexpr int UserFormatCount = 50;
+constexpr int MarkerSearchLines = 100;
+constexpr size_t MarkerLength = 31;
+constexpr const char *FeffPathsKey = "UniqueFEFFnnnn word";
+constexpr const char *FeffXmuKey = "UniqueFEFF xmu.dat word";
+
+// One recognition: the file, the query, and what has been found so far.
+class Recognition {
+public:
+    Recognition(const TypeQuery &query, int16_t &type, UserFormat &record)
+        : m_query(query), m_type(type), m_record(record), m_file(query.fileName) {}
+
+    bool run();
+
+private:
+    bool allowed(int code) const {
+        return m_query.allowed && code >= 0 && code < 256 &&
+               (m_query.allowed[code / 8] >> (code % 8) & 1) != 0;
+    }
+    /// Assigns the type; true when it is in the allowed set, so the recognition is finished.
+    bool found(int16_t code) {
+        m_type = code;
+        return allowed(code);
+    }
+    bool isProject();
+    bool isUserFormat();
+    bool isCalculated();
+    bool secondLineIsNumeric();
+    bool isThreeColumns();
+    void checkTwoColumns();
+    bool firstColumnIncreases();
+
+    const TypeQuery &m_query;
+    int16_t &m_type;
+    UserFormat &m_record;
+    BufferedFile m_file;
+    bool m_twoColumns = false;
+};
+
+bool Recognition::run() {
+    m_record.SeparateColumns = 0;
+    m_type = TypeUnknown;
+    if (!m_file.isOpen())
+        return false;
+    if (isProject() || isUserFormat() || isCalculated())
+        return false;
+    if (!secondLineIsNumeric())
+        return false;
+    if (!isThreeColumns())
+        checkTwoColumns();
+    return m_twoColumns;
+}
+
+bool Recognition::isProject() {
+    m_file.rewind();
+    LineReader lines(m_file);
+    std::string_view line;
+    if (!lines.next(line))
+        return false;
+    if (line.find("[Files]") == std::string_view::npos &&
+        line.find("[Spectra]") == std::string_view::npos)
+        return false;
+    if (!lines.next(line) || line.find("Count=") == std::string_view::npos)
+        return false;
+    return found(TypeProject);
+}
+
+bool Recognition::isUserFormat() {
+    if (!m_query.formatsPath)
+        return false;
+    platform::Profile formats = platform::Profile::load(m_query.formatsPath);
+    for (int n = 1; n <= UserFormatCount; ++n) {
+        std::string format = formats.text("Formats", "Format" + std::to_string(n), "none");
+        if (format == "none")
+            return false;
+        if (!ParseUserFormat(format.c_str(), m_record))
+            continue;
+        long headerLines = CountHeaderLines(m_file, m_record);
+        if (headerLines > 0 && HeaderHoldsUniqueWords(m_file, m_record, headerLines))
+            // A recognised format that the caller does not want ends the search for formats.
+            return found(static_cast<int16_t>(TypeFirstUserFormat - 1 + n));
+    }
+    return false;
+}
+
+bool Recognition::isCalculated() {
+    std::string paths = "real[2*phc]";
+    std::string xmu = "mu0, chi @#";
+    if (m_query.settingsPath) {
+        // Both keys are always present afterwards; values already there stay as they are.
+        platform::Profile settings = platform::Profile::load(m_query.settingsPath);
+        std::string before = settings.serialize();
+        paths = settings.text("FEFF", FeffPathsKey, paths);
+        xmu = settings.text("FEFF", FeffXmuKey, xmu);
+        settings.set("FEFF", FeffPathsKey, paths);
+        settings.set("FEFF", FeffXmuKey, xmu);
+        if (settings.serialize() != before)
+            settings.save(m_query.settingsPath);
+    }
+    paths.resize(std::min(paths.size(), MarkerLength));
+    xmu.resize(std::min(xmu.size(), MarkerLength));
+
+    m_file.rewind();
+    LineReader lines(m_file);
+    std::string_view line;
+    for (int number = 1; number <= MarkerSearchLines && lines.next(line); ++number) {
+        if (Contains(line, paths))
+            return found(TypeFeffPaths);
+        if (Contains(line, xmu))
+            return found(TypeFeffXmu);
+    }
+    return false;
+}
+
+bool Recognition::secondLineIsNumeric() {
+    m_file.rewind();
+    LineReader lines(m_file);
+    std::string_view line;
+    if (!lines.next(line) || !lines.next(line) || line.size() < 2)
+        return false;
+    return line.find_first_not_of("\t +-.0123456789Ee") == std::string_view::npos;
+}
+
+bool Recognition::firstColumnIncreases() {
+    NumberStream numbers(m_file);
+    numbers.startAtLine(2);
+    float row[3];
+    bool first = true;
+    float previous = 0;
+    for (;;) {
+        switch (numbers.read(row, 3)) {
+        case NumberRead::End:
+            return true;
+        case NumberRead::Error:
+            return false;
+        case NumberRead::Number:
+            break;
+        }
+        if (!first && !(row[0] > previous))
+            return false;
+        first = false;
+        previous = row[0];
+        numbers.skipLine();
+    }
+}
+
+bool Recognition::isThreeColumns() {
+    NumberStream numbers(m_file);
+    float second[4];
+    float third[3];
+    numbers.startAtLine(2);
+    if (numbers.read(second, 4) != NumberRead::Number)
+        return false;
+    numbers.startAtLine(3);
+    if (numbers.read(third, 3) != NumberRead::Number)
+        return false;
+    // Line 2 held exactly three numbers when its "fourth" is the first of line 3.
+    if (third[0] != second[3])
+        return false;
+    bool kValues = second[0] < 100 && firstColumnIncreases();
+    return found(kValues ? TypeKAmpPhase : TypeEnergyCurrents);
+}
+
+void Recognition::checkTwoColumns() {
+    NumberStream numbers(m_file);
+    float second[3];
+    float third[2];
+    numbers.startAtLine(2);
+    if (numbers.read(second, 3) != NumberRead::Number)
+        return;
+    numbers.startAtLine(3);
+    if (numbers.read(third, 2) != NumberRead::Number || third[0] != second[2])
+        return;
+    m_twoColumns = true;
+    int xColumn = m_query.columnOrder == 0 ? 0 : 1;
+    double x1 = second[xColumn];
+    double x2 = third[xColumn];
+    bool energies = m_query.stepRule == 1 ? x2 - x1 > 0.15 : x1 > 5.0 && x2 - x1 > 0.005;
+    m_type = energies ? TypeEnergyMu : TypeKChi;
+
+    // The lines are compared in pairs: 2 with 3, 4 with 5, ...
+    numbers.startAtLine(2);
+    float a[2];
+    float b[2];
+    for (;;) {
+        NumberRead result = numbers.read(a, 2);
+        if (result == NumberRead::Number) {
+            numbers.skipLine();
+            result = numbers.read(b, 2);
+        }
+        if (result == NumberRead::End)
+            return;
+        if (result == NumberRead::Error) {
+            m_type = TypeUnknown;
+            m_twoColumns = false;
+            return;
+        }
+        numbers.skipLine();
+        if (a[xColumn] > b[xColumn]) {
+            m_type = TypeUnknown;
+            return;
+        }
+    }
+}
+
+} // namespace
+
+bool DetermineType(const TypeQuery &query, int16_t &type, UserFormat &record) {
+    bool twoColumns = Recognition(query, type, record).run();
+    // The record describes the reported file only when the type is one of its formats.
+    if (type < TypeFirstUserFormat || type > TypeLastUserFormat)
+        record.SeparateColumns = 0;
+    return twoColumns;
+}
+
+} // namespace dataread

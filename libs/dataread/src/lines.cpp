@@ -1,0 +1,52 @@
+#include "lines.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace dataread {
+
+LineSplit SplitLine(std::string_view window) {
+    std::string_view chunk = window.substr(0, LineChunk);
+    // The first line end of either kind ends the line, so that files mixing LF-only and CR
+    // line ends still give their lines one by one.
+    size_t end = chunk.find_first_of("\r\n");
+    if (end == std::string_view::npos)
+        return {chunk.size(), chunk.size()};
+    size_t consumed = end + 1;
+    if (chunk[end] == '\r' && consumed < window.size() && window[consumed] == '\n')
+        ++consumed;
+    return {end, consumed};
+}
+
+void ReadLine(int fd, char *destination, int maximum) {
+    char window[LineWindow];
+    ssize_t n;
+    do
+        n = ::read(fd, window, sizeof window);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+        destination[0] = 0;
+        return;
+    }
+    LineSplit split = SplitLine({window, static_cast<size_t>(n)});
+    if (split.consumed < static_cast<size_t>(n))
+        ::lseek(fd, static_cast<off_t>(split.consumed) - n, SEEK_CUR);
+    size_t copied = std::min(split.length, static_cast<size_t>(std::max(maximum, 0)));
+    std::memcpy(destination, window, copied);
+    destination[copied] = 0;
+}
+
+bool LineReader::next(std::string_view &line) {
+    std::string_view window = m_file.peek(LineWindow);
+    if (window.empty())
+        return false;
+    LineSplit split = SplitLine(window);
+    line = window.substr(0, split.length);
+    line = line.substr(0, line.find('\0'));
+    m_file.advance(split.consumed);
+    return true;
+}
+
+} // namespace dataread
