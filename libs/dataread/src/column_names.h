@@ -6,9 +6,6 @@
 
 namespace dataread {
 
-/// The formula letter of column `n` (1 ... 52): "A" ... "Z", then "a" ... "z".
-char ColumnLetter(int n);
-
 /// Replaces the column names of a zero-terminated formula text in place (case-sensitive).
 void ReplaceColumnNames(char *formula);
 

@@ -48,13 +48,9 @@ const FormulaLibrary g_library;
 
 } // namespace
 
-bool FormulaLibraryBound() {
-    return g_library.check != nullptr;
-}
-
 bool CompileFormula(const char *text, unsigned char compiled[256]) {
     size_t length = std::strlen(text);
-    if (!FormulaLibraryBound() || length > 255)
+    if (!g_library.check || length > 255)
         return false;
     // The check rewrites the text in place and may lengthen it; the spare room keeps a
     // formula that grows past 255 bytes from running into anything.

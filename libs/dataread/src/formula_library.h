@@ -3,9 +3,6 @@
 
 namespace dataread {
 
-/// True when exprcalc was found beside this module with all its entries.
-bool FormulaLibraryBound();
-
 /// Checks `text` (zero-terminated, at most 255 characters) as a formula over 52 case-sensitive
 /// letters and compiles it into `compiled`, a 256-byte length-prefixed buffer. False when the
 /// text is too long, exprcalc is not bound, or the check rejects the formula.
