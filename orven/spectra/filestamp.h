@@ -1,0 +1,13 @@
+// The time stamp of the files the program writes: the current date and time with the seconds
+// set to 10, so that its own files can be told apart in a directory listing.
+#pragma once
+
+#include <string>
+
+namespace orven {
+
+/// Sets the modification time of `path` to now (local time) with the seconds set to 10; the
+/// access time is left alone. False when the time could not be set.
+bool StampFileTime(const std::string &path);
+
+} // namespace orven

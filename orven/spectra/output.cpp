@@ -1,0 +1,237 @@
+#include "spectra/output.h"
+
+#include "spectra/filestamp.h"
+#include "spectra/keyio.h"
+#include "spectra/numbers.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace orven {
+
+const std::array<OutputOptionInfo, OutputOptionCount> OutputOptionTable = {{
+    {OutputOption::OnlyCurrentSpectrum, "OnlyCurrentSpectrum", true, 151,
+     "save only current spectrum", nullptr, nullptr},
+    {OutputOption::CommonEnergyColumn, "CommonEnergyColumn", false, 153, "common energy column",
+     nullptr, nullptr},
+    {OutputOption::InitialEnergy, "InitialEnergy", false, 155,
+     "initial energy (before calibration)", "initial_E", "initial_E"},
+    {OutputOption::I0, "I0", false, 156, "i0", "i0", "i0_"},
+    {OutputOption::I1, "I1", false, 157, "i1", "i1", "i1_"},
+    {OutputOption::InitialMu, "InitialMu", false, 158, "initial mu", "initial_mu", "initial_mu"},
+    {OutputOption::ConvOfDeconvolvedMu, "ConvOfDeconvolvedMu", false, 159,
+     "convolution of deconvolved mu", "convOfDeconvedMu", "convOfDeconvedMu"},
+    {OutputOption::Preedge, "Preedge", false, 160, "pre-edge background", "mu_b", "mu_b"},
+    {OutputOption::Correction, "Correction", false, 161, "correction function", "corr_func",
+     "corr_func"},
+    {OutputOption::BaseLine, "BaseLine", false, 162, "base line", "base_line", "base_line"},
+    {OutputOption::Fit, "Fit", false, 163, "fit", "fit", "fit"},
+    {OutputOption::PCAorTarget, "PCAorTarget", false, 164,
+     "reconstruction from principal components  or  target transformation", "PCAorTarget",
+     "PCAorTarget"},
+    {OutputOption::FinalMu, "FinalMu", true, 165, "final mu", "mu", "mu"},
+    {OutputOption::MuDer, "MuDer", false, 166, "mu'", "mu_der", "mu_der"},
+    {OutputOption::MuDer2, "MuDer2", false, 167, "mu''", "mu_der2", "mu_der2"},
+}};
+
+const OutputOptionInfo &InfoOf(OutputOption option) {
+    return OutputOptionTable[static_cast<size_t>(option)];
+}
+
+std::array<bool, OutputOptionCount> OutputOptions::defaults() {
+    std::array<bool, OutputOptionCount> on{};
+    for (const OutputOptionInfo &info : OutputOptionTable)
+        on[static_cast<size_t>(info.option)] = info.defaultValue;
+    return on;
+}
+
+OutputOptions ReadOutputOptions(const platform::Profile &settings) {
+    const KeyReader keys(settings, OutputFormatSection);
+    OutputOptions options;
+    for (const OutputOptionInfo &info : OutputOptionTable)
+        options[info.option] = keys.boolean(info.key, info.defaultValue);
+    return options;
+}
+
+void WriteOutputOptions(platform::Profile &settings, const OutputOptions &options) {
+    KeyWriter keys(settings, OutputFormatSection);
+    for (const OutputOptionInfo &info : OutputOptionTable)
+        keys.boolean(info.key, options[info.option]);
+}
+
+namespace {
+
+// The curve a column option writes, or nullptr when the spectrum does not have it.
+const Curve *columnCurve(const Spectrum &s, OutputOption o) {
+    switch (o) {
+    case OutputOption::InitialEnergy:
+        return s.InitialEnergy.get();
+    case OutputOption::I0:
+        return s.I0.get();
+    case OutputOption::I1:
+        return s.I1.get();
+    case OutputOption::InitialMu:
+        return s.InitialMu.get();
+    case OutputOption::ConvOfDeconvolvedMu:
+        return s.ConvOfDeconvMu.get();
+    case OutputOption::Preedge:
+        return s.Preedge.get();
+    case OutputOption::Correction:
+        return s.Params.CorrectionCurve.get();
+    case OutputOption::BaseLine:
+        return s.BaseLineCurve.get();
+    case OutputOption::Fit:
+        return s.FitCurve.get();
+    case OutputOption::PCAorTarget:
+        return s.PCAorTargetCurve.get();
+    case OutputOption::FinalMu:
+        return s.Mu.get();
+    case OutputOption::MuDer:
+        return s.MuDer.get();
+    case OutputOption::MuDer2:
+        return s.MuDer2.get();
+    default:
+        return nullptr;
+    }
+}
+
+// Whether the spectrum has what the column writes: its curve, and the switch that makes the
+// curve meaningful. A file read without currents (type below 107) has placeholder i0 and i1.
+bool columnAvailable(const Spectrum &s, OutputOption o, bool isPCA) {
+    if (!columnCurve(s, o))
+        return false;
+    const SpectrumParams &p = s.Params;
+    switch (o) {
+    case OutputOption::I0:
+    case OutputOption::I1:
+        return s.FileType >= 107;
+    case OutputOption::ConvOfDeconvolvedMu:
+        return s.HasConvOfDeconv != 0;
+    case OutputOption::Preedge:
+        return p.vis_preedge_subtr;
+    case OutputOption::Correction:
+        return p.muCorr >= 1;
+    case OutputOption::BaseLine:
+        return p.BaseLine >= 1;
+    case OutputOption::Fit:
+        return p.Fitting >= 1;
+    case OutputOption::PCAorTarget:
+        return isPCA;
+    default:
+        return true;
+    }
+}
+
+bool validIndex(const SpectrumList &spectra, int index) {
+    return index >= 0 && index < spectra.count();
+}
+
+// The 0-based indices of the spectra the choices concern.
+std::vector<int> concerned(const OutputOptions &options, const OutputSource &source) {
+    std::vector<int> indices;
+    if (!options[OutputOption::OnlyCurrentSpectrum]) {
+        for (int i = 0; i < source.spectra.count(); ++i)
+            indices.push_back(i);
+    } else if (validIndex(source.spectra, source.current)) {
+        indices.push_back(source.current);
+    }
+    return indices;
+}
+
+std::vector<OutputOption> chosenColumns(const OutputOptions &options) {
+    std::vector<OutputOption> columns;
+    for (int o = static_cast<int>(FirstColumnOption); o < OutputOptionCount; ++o)
+        if (options.on[static_cast<size_t>(o)])
+            columns.push_back(static_cast<OutputOption>(o));
+    return columns;
+}
+
+} // namespace
+
+OutputControls UpdateOutputControls(OutputOptions &options, const OutputSource &source) {
+    OutputControls controls;
+    if (source.spectra.count() <= 1) {
+        options[OutputOption::OnlyCurrentSpectrum] = true;
+        controls.saveAllEnabled = false;
+    }
+    if (options[OutputOption::OnlyCurrentSpectrum]) {
+        options[OutputOption::CommonEnergyColumn] = false;
+        controls.commonEnergyEnabled = false;
+    }
+    for (int o = static_cast<int>(FirstColumnOption); o < OutputOptionCount; ++o)
+        controls.enabled[static_cast<size_t>(o)] = true;
+    for (int index : concerned(options, source)) {
+        const Spectrum &s = source.spectra.at(index);
+        for (int o = static_cast<int>(FirstColumnOption); o < OutputOptionCount; ++o) {
+            if (!columnAvailable(s, static_cast<OutputOption>(o), source.isPCA)) {
+                options.on[static_cast<size_t>(o)] = false;
+                controls.enabled[static_cast<size_t>(o)] = false;
+            }
+        }
+    }
+    return controls;
+}
+
+std::optional<std::string> OutputFileText(const OutputSource &source, OutputOptions options) {
+    UpdateOutputControls(options, source);
+    const std::vector<int> spectra = concerned(options, source);
+    if (spectra.empty())
+        return std::nullopt;
+    for (int index : spectra)
+        if (!source.spectra.at(index).Energy)
+            return std::nullopt;
+    const bool single = options[OutputOption::OnlyCurrentSpectrum];
+    const bool commonEnergy = options[OutputOption::CommonEnergyColumn];
+    const std::vector<OutputOption> columns = chosenColumns(options);
+
+    // Rows are matched by point index: the range all spectra share.
+    int first = 0, last = MaxPointIndex;
+    for (int index : spectra) {
+        const SpectrumParams &p = source.spectra.at(index).Params;
+        first = std::max<int>(first, p.WorkFirst);
+        last = std::min<int>(last, p.WorkLast);
+    }
+
+    std::string text;
+    for (size_t n = 0; n < spectra.size(); ++n) {
+        const std::string number = single ? "" : std::to_string(spectra[n] + 1);
+        if (n == 0)
+            text += commonEnergy ? "E" : "E" + number;
+        else if (!commonEnergy)
+            text += "\tE" + number;
+        for (OutputOption o : columns) {
+            const OutputOptionInfo &info = InfoOf(o);
+            text += '\t';
+            text += single ? std::string(info.columnName) : info.columnPrefix + number;
+        }
+    }
+    text += "\r\n";
+
+    for (int i = first; i <= last; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        for (size_t n = 0; n < spectra.size(); ++n) {
+            const Spectrum &s = source.spectra.at(spectra[n]);
+            if (n == 0)
+                text += FixedText((*s.Energy)[k], 5);
+            else if (!commonEnergy)
+                text += '\t' + FixedText((*s.Energy)[k], 5);
+            for (OutputOption o : columns) {
+                text += '\t';
+                text += FixedText((*columnCurve(s, o))[k], 5);
+            }
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+OutputResult WriteOutputFile(const std::string &path, const OutputSource &source,
+                             const OutputOptions &options) {
+    const std::optional<std::string> text = OutputFileText(source, options);
+    if (!text || !platform::WriteFileAtomically(path, *text))
+        return {false, "Cannot write the file"};
+    StampFileTime(path);
+    return {true, {}};
+}
+
+} // namespace orven

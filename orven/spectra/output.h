@@ -1,0 +1,116 @@
+// Output files: the chosen curves of the current spectrum or of all spectra as a table of
+// TAB-separated columns under one header line, and the choices that make them, kept in
+// [OutputFormat] of the settings file. The output dialog shows these choices; the rules of which
+// of them can be made live here so that the dialog, the batch tool and the tests share them.
+#pragma once
+
+#include "spectra/spectrum.h"
+
+#include "platform/profile.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace orven {
+
+/// The fifteen output choices, in the order of [OutputFormat].
+enum class OutputOption {
+    OnlyCurrentSpectrum,
+    CommonEnergyColumn,
+    InitialEnergy,
+    I0,
+    I1,
+    InitialMu,
+    ConvOfDeconvolvedMu,
+    Preedge,
+    Correction,
+    BaseLine,
+    Fit,
+    PCAorTarget,
+    FinalMu,
+    MuDer,
+    MuDer2,
+    Count
+};
+constexpr int OutputOptionCount = static_cast<int>(OutputOption::Count);
+/// The first option that names a curve column (the ones before it choose the table's shape).
+constexpr OutputOption FirstColumnOption = OutputOption::InitialEnergy;
+
+/// One output choice: its settings key and default, the dialog control that shows it and its
+/// text, and the column it writes (none for the two shape choices).
+struct OutputOptionInfo {
+    OutputOption option;
+    const char *key;
+    bool defaultValue;
+    int control;
+    const char *label;
+    const char *columnName;   ///< the column of the current spectrum alone
+    const char *columnPrefix; ///< the column of spectrum n among all: this text followed by n
+};
+extern const std::array<OutputOptionInfo, OutputOptionCount> OutputOptionTable;
+const OutputOptionInfo &InfoOf(OutputOption option);
+
+/// The partners of the radio buttons of the two shape choices.
+constexpr int SaveAllSpectraControl = 152;   ///< "save all spectra"
+constexpr int OwnEnergyColumnsControl = 154; ///< "own energy for each spectrum"
+/// The settings section of the choices.
+constexpr const char *OutputFormatSection = "OutputFormat";
+
+/// The output choices, with their defaults.
+struct OutputOptions {
+    std::array<bool, OutputOptionCount> on = defaults();
+
+    bool &operator[](OutputOption o) { return on[static_cast<size_t>(o)]; }
+    bool operator[](OutputOption o) const { return on[static_cast<size_t>(o)]; }
+    bool operator==(const OutputOptions &) const = default;
+
+    static std::array<bool, OutputOptionCount> defaults();
+};
+
+/// Each choice from [OutputFormat]: true only when the value reads as the integer 1, the
+/// default when the key is missing.
+OutputOptions ReadOutputOptions(const platform::Profile &settings);
+/// All fifteen keys into [OutputFormat] as "1" or "0", in table order.
+void WriteOutputOptions(platform::Profile &settings, const OutputOptions &options);
+
+/// What an output file is made from: the spectra, the 0-based index of the current one and the
+/// program-wide principal-component switch.
+struct OutputSource {
+    const SpectrumList &spectra;
+    int current;
+    bool isPCA;
+};
+
+/// Which controls of the output dialog can be used.
+struct OutputControls {
+    bool saveAllEnabled = true;      ///< radio button "save all spectra"
+    bool commonEnergyEnabled = true; ///< radio button "common energy column"
+    /// The check box of each column choice (the entries of the shape choices are unused).
+    std::array<bool, OutputOptionCount> enabled{};
+    bool isEnabled(OutputOption o) const { return enabled[static_cast<size_t>(o)]; }
+};
+
+/// Makes the choices fit the spectra: one spectrum or none forces "only current spectrum",
+/// which in turn clears "common energy column"; a column that a spectrum concerned lacks is
+/// cleared and its check box disabled (i0 and i1 need currents read from the file, the
+/// other curves their switches and the curve itself). Returns the state of the controls.
+OutputControls UpdateOutputControls(OutputOptions &options, const OutputSource &source);
+
+/// The bytes of the output file for the choices (made to fit the spectra first, as the dialog
+/// does): the header line, then one line per point index of the common working range, values
+/// with five decimals, TAB-separated, lines ended by CR LF. Nothing when there is no spectrum
+/// to write (an empty list, or "only current spectrum" without a valid current one).
+std::optional<std::string> OutputFileText(const OutputSource &source, OutputOptions options);
+
+struct OutputResult {
+    bool ok = false;
+    std::string message; ///< the text to show when not ok (caption "Error")
+};
+
+/// Writes the output file to `path` in one piece (a failed write leaves any old file as it
+/// was) and stamps it with seconds 10.
+OutputResult WriteOutputFile(const std::string &path, const OutputSource &source,
+                             const OutputOptions &options);
+
+} // namespace orven
