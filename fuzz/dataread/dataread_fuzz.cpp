@@ -1,9 +1,9 @@
 // Arbitrary bytes as a data file, with a user format and the recognition switches taken from the
 // input, through type determination and line reading. Layout of an input: one byte of switches,
 // then the format string up to a zero byte, then the file.
-#include "buffered_file.h"
+#include "dataread/buffered_file.h"
 #include "dataread.h"
-#include "lines.h"
+#include "dataread/lines.h"
 
 #include <cstdint>
 #include <cstdlib>

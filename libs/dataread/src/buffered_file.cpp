@@ -1,4 +1,4 @@
-#include "buffered_file.h"
+#include "dataread/buffered_file.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,7 +3,7 @@
 
 #include "column_names.h"
 #include "determine_type.h"
-#include "lines.h"
+#include "dataread/lines.h"
 #include "user_format.h"
 
 extern "C" {

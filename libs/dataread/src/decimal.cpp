@@ -1,4 +1,4 @@
-#include "decimal.h"
+#include "dataread/decimal.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,9 +1,9 @@
 #include "determine_type.h"
 
-#include "buffered_file.h"
-#include "header_lines.h"
-#include "lines.h"
-#include "number_stream.h"
+#include "dataread/buffered_file.h"
+#include "dataread/header_lines.h"
+#include "dataread/lines.h"
+#include "dataread/number_stream.h"
 #include "platform/profile.h"
 #include "user_format.h"
 

@@ -1,6 +1,6 @@
-#include "header_lines.h"
+#include "dataread/header_lines.h"
 
-#include "lines.h"
+#include "dataread/lines.h"
 #include "user_format.h"
 
 #include <climits>

@@ -1,4 +1,4 @@
-#include "lines.h"
+#include "dataread/lines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -43,6 +43,9 @@ bool LineReader::next(std::string_view &line) {
     if (window.empty())
         return false;
     LineSplit split = SplitLine(window);
+    // A line end right after the chunk only leaves an empty line behind: nothing was cut.
+    m_cut = split.length == LineChunk && split.consumed == LineChunk && window.size() > LineChunk &&
+            window[LineChunk] != '\r' && window[LineChunk] != '\n';
     line = window.substr(0, split.length);
     line = line.substr(0, line.find('\0'));
     m_file.advance(split.consumed);

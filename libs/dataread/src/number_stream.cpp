@@ -1,6 +1,6 @@
-#include "number_stream.h"
+#include "dataread/number_stream.h"
 
-#include "decimal.h"
+#include "dataread/decimal.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "user_format.h"
 
 #include "column_names.h"
-#include "decimal.h"
+#include "dataread/decimal.h"
 #include "formula_library.h"
 
 #include <algorithm>

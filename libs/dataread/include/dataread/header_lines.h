@@ -1,7 +1,7 @@
 // The header of a user-format file and the recognition of a format by its header.
 #pragma once
 
-#include "buffered_file.h"
+#include "dataread/buffered_file.h"
 #include "dataread.h"
 
 #include <string_view>

@@ -2,7 +2,7 @@
 // numbers, and a Ctrl-Z ends the text as it does in text files of old systems.
 #pragma once
 
-#include "buffered_file.h"
+#include "dataread/buffered_file.h"
 
 namespace dataread {
 

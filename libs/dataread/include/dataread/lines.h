@@ -2,7 +2,7 @@
 // and one read takes at most 1023 bytes, so a longer line arrives in pieces of 1023 bytes.
 #pragma once
 
-#include "buffered_file.h"
+#include "dataread/buffered_file.h"
 
 #include <cstddef>
 #include <string_view>
@@ -35,9 +35,13 @@ public:
     explicit LineReader(BufferedFile &file) : m_file(file) {}
     /// False at the end of the file.
     bool next(std::string_view &line);
+    /// True when the last line was longer than one read takes, so that its rest comes as the
+    /// next line.
+    bool cut() const { return m_cut; }
 
 private:
     BufferedFile &m_file;
+    bool m_cut = false;
 };
 
 } // namespace dataread
