@@ -14,7 +14,7 @@ namespace {
 // block. The Householder vector u is formed in d[0..i) (free until the diagonal moves there)
 // and kept in row i left of the diagonal for the accumulation; d[i] keeps h = |u|²/2, 0 when
 // the step is skipped. e[0..i) is work space for p and q.
-void reductionStep(int i, double *d, double *e, double **z) {
+LINALG_VECTOR_CLONES void reductionStep(int i, double *d, double *e, double **z) {
     const int l = i; // order of the block that remains to be reduced
     double *u = d;
     for (int k = 0; k < l; ++k)
@@ -84,7 +84,7 @@ void reductionStep(int i, double *d, double *e, double **z) {
 
 // One accumulation step: applies transformation i to the rows 0..i−1 built so far, moves the
 // diagonal element to d[i] and makes row and column i a unit vector.
-void accumulationStep(int i, double *d, double **z) {
+LINALG_VECTOR_CLONES void accumulationStep(int i, double *d, double **z) {
     double *u = z[i];
     if (d[i] != 0) {
         const double h = d[i];

@@ -20,7 +20,7 @@ std::uint8_t failIndex(int l) {
 
 // One QL step with the shift from the leading 2×2 block, over rows l..m; f accumulates the
 // shifts.
-void qlStep(int n, int l, int m, double *d, double *e, double **z, double &f) {
+LINALG_VECTOR_CLONES void qlStep(int n, int l, int m, double *d, double *e, double **z, double &f) {
     double g = d[l];
     double p = (d[l + 1] - g) / (2 * e[l]);
     double r = std::sqrt(p * p + 1);

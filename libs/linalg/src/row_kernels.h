@@ -1,10 +1,18 @@
 // Loops over contiguous rows, written so that the compiler vectorises them.
 #pragma once
 
+// Marks the functions that hold the O(n³) loops: on x86-64 they are built twice, for the
+// baseline processor and for AVX2 with FMA, and the loader picks the one the processor runs.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#define LINALG_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define LINALG_VECTOR_CLONES
+#endif
+
 namespace linalg {
 
 /// Sum of x[k]·y[k] over k < count.
-inline double dot(const double *x, const double *y, int count) {
+[[gnu::always_inline]] inline double dot(const double *x, const double *y, int count) {
     double sum = 0;
 #pragma omp simd reduction(+ : sum)
     for (int k = 0; k < count; ++k)
@@ -13,13 +21,15 @@ inline double dot(const double *x, const double *y, int count) {
 }
 
 /// y[k] += a·x[k] for k < count.
-inline void addScaled(double a, const double *__restrict x, double *__restrict y, int count) {
+[[gnu::always_inline]] inline void addScaled(double a, const double *__restrict x,
+                                             double *__restrict y, int count) {
     for (int k = 0; k < count; ++k)
         y[k] += a * x[k];
 }
 
 /// The plane rotation (x, y) := (c·x − s·y, s·x + c·y), element by element over count columns.
-inline void rotate(double *__restrict x, double *__restrict y, double c, double s, int count) {
+[[gnu::always_inline]] inline void rotate(double *__restrict x, double *__restrict y, double c,
+                                          double s, int count) {
     for (int k = 0; k < count; ++k) {
         const double xk = x[k];
         const double yk = y[k];
