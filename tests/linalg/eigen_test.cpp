@@ -141,6 +141,15 @@ TEST(HhredAll, OrderOneGivesTheElement) {
     EXPECT_EQ(z(0, 0), 1.0);
 }
 
+TEST(HhredAll, OrderBelowOneTouchesNoArray) {
+    for (int16_t n : {0, -4}) {
+        uint8_t fail = 99;
+        EXPECT_EQ(_HHRED_ALL(nullptr, n, nullptr, nullptr, nullptr, 1e-14, &fail), 1);
+        EXPECT_EQ(fail, 0);
+        EXPECT_EQ(_TRED2(nullptr, n, nullptr, nullptr, nullptr), 1);
+    }
+}
+
 TEST(Tql2, OrderOneTouchesNothingAndReportsNoFailure) {
     RowMatrix z = RowMatrix::fromRows({{0.5}});
     double d = 3, e = 8;

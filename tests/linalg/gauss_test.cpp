@@ -102,6 +102,11 @@ TEST(Determinant, SpecialMatrices) {
     }
 }
 
+TEST(Determinant, OrderBelowOneReadsNothing) {
+    EXPECT_EQ(_DETERMINANT(0, nullptr), 0.0L);
+    EXPECT_EQ(_DETERMINANT(-1, nullptr), 0.0L);
+}
+
 TEST(Determinant, LeavesTheUpperTriangularForm) {
     RowMatrix a = RowMatrix::fromRows({{2, 1, 1}, {4, 3, 3}, {8, 7, 9}});
     _DETERMINANT(3, a.table());

@@ -260,6 +260,18 @@ TEST(TridiagonalN, IterateThatNeverGrowsFailsWithStatusOne) {
     EXPECT_EQ(found.root[1], -999.0);
 }
 
+TEST(TridiagonalN, OrdersAboveThreeHundredAreServed) {
+    // The second-difference matrix has the eigenvalues 2 − 2cos(kπ/(n+1)).
+    const int n = 400;
+    Tridiagonal t(std::vector<double>(n, 2.0), std::vector<double>(n, -1.0));
+    t.b[0] = 0;
+    t.beta[0] = 0;
+    Found found = solve(t, 0, 4);
+    ASSERT_EQ(found.fail, 0);
+    for (int k = 0; k < n; ++k)
+        EXPECT_NEAR(found.root[k], 2 - 2 * std::cos((k + 1) * M_PI / (n + 1)), 1e-13);
+}
+
 TEST(TridiagonalN, OrderOne) {
     Tridiagonal t({3}, {0});
     Found found = solve(t, 0, 5);

@@ -64,6 +64,8 @@ uint8_t gaussJordan(Window window, int n, double **a, double **b, double tol) {
 }
 
 long double determinant(int n, double **a) {
+    if (n < 1)
+        return 0; // no matrix, no element to read
     long double det = 1;
     for (int k = 0; k < n - 1; ++k) {
         if (std::fabs(a[k][k]) < determinantThreshold) {

@@ -104,6 +104,8 @@ LINALG_VECTOR_CLONES void accumulationStep(int i, double *d, double **z) {
 } // namespace
 
 bool reduceToTridiagonal(Window window, int n, double *d, double *e, double **z) {
+    if (n < 1)
+        return true; // nothing to reduce, and no element to write
     const int total = decompositionSteps(n);
     if (!continueStep(window, 0, total))
         return false;

@@ -62,8 +62,8 @@ LINALG_VECTOR_CLONES void qlStep(int n, int l, int m, double *d, double *e, doub
 bool diagonaliseTridiagonal(Window window, int n, double *d, double *e, double **z, double eps,
                             std::uint8_t *fail) {
     *fail = 0;
-    if (n == 1)
-        return true;
+    if (n <= 1)
+        return true; // one eigenvalue is its own element; below that there is nothing to write
     const int total = decompositionSteps(n);
     for (int i = 1; i < n; ++i)
         e[i - 1] = e[i];
