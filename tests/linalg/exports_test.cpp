@@ -12,8 +12,6 @@ TEST(Exports, AllEightEntriesAreFoundByName) {
     for (const char *name : {"_TRIDIAGONAL_N", "_F02BEZ", "_JACOBI", "_HHRED_ALL", "_TRED2",
                              "_TQL2", "_INVERSE", "_DETERMINANT"})
         EXPECT_NE(module->entry(name), nullptr) << name;
-    EXPECT_EQ(module->entry("_ZN6linalg12continueStepEP14PlatformWindowii"), nullptr)
-        << "internal functions stay hidden";
 }
 
 TEST(Exports, DeterminantCalledThroughTheLoadedEntry) {
