@@ -135,10 +135,14 @@ std::vector<std::string> Profile::keys(std::string_view section) const {
 }
 
 void Profile::set(std::string_view section, std::string_view key, std::string_view value) {
-    std::string line = std::string(key) + "=" + std::string(value);
+    std::string line;
+    line.reserve(key.size() + 1 + value.size());
+    line.append(key).append(1, '=').append(value);
     int s = findSection(section);
     if (s < 0) {
-        m_lines.push_back({"[" + std::string(section) + "]"});
+        std::string header;
+        header.append(1, '[').append(section).append(1, ']');
+        m_lines.push_back({header});
         m_lines.push_back({line});
         return;
     }
