@@ -63,10 +63,11 @@ Coefficients fitPowers(const Spectrum &s) {
 double powerSum(const Coefficients &c, double e) {
     if (e == 0)
         return c[HighestPower];
+    const double inverse = 1 / e;
     double sum = 0, up = 1, down = 1;
     for (int power = 1; power <= HighestPower; ++power) {
         up *= e;
-        down /= e;
+        down *= inverse;
         sum += c[HighestPower - power] * up + c[HighestPower + power] * down;
     }
     return sum + c[HighestPower];

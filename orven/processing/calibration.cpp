@@ -22,11 +22,12 @@ int edgeIndex(const Curve &derivative, const SpectrumParams &p) {
 void applyShift(Spectrum &s) {
     const SpectrumParams &p = s.Params;
     const long double reference = p.ReperEnergy;
-    const long double edge = reference - static_cast<long double>(p.EShift_ref);
+    const long double inverseEdge = 1.0L / (reference - static_cast<long double>(p.EShift_ref));
+    const long double inverseReference = 1.0L / reference;
     const Curve &initial = *s.InitialEnergy;
     Curve &raw = *s.EnergyRaw;
     for (int i = 0, last = ClampIndex(s.LastIndex); i <= last; ++i) {
-        long double reciprocal = (1.0L / initial[i] - 1.0L / edge) + 1.0L / reference;
+        long double reciprocal = (1.0L / initial[i] - inverseEdge) + inverseReference;
         raw[i] = static_cast<double>(1.0L / reciprocal);
     }
 }
