@@ -17,14 +17,17 @@ double line(const Curve &e, const Curve &mu, int a, int b, double x) {
     return mu[a] + (mu[b] - mu[a]) * (x - e[a]) / (e[b] - e[a]);
 }
 
+// A missing knot table starts as knots 0, 1, … on the zero line, not yet placed; missing flags
+// start glued.
 void createKnots(SpectrumParams &p) {
-    if (p.BaseLineKnots && p.BaseLineKnotFlags)
-        return;
-    KnotTable &knots = p.BaseLineKnots.emplace();
-    for (int k = 0; k < MaxKnots; ++k)
-        knots[k] = {static_cast<double>(k), 0.0};
-    p.BaseLineKnotFlags.emplace().fill(1);
-    p.KnotsValid = false;
+    if (!p.BaseLineKnots) {
+        KnotTable &knots = p.BaseLineKnots.emplace();
+        for (int k = 0; k < MaxKnots; ++k)
+            knots[k] = {static_cast<double>(k), 0.0};
+        p.KnotsValid = false;
+    }
+    if (!p.BaseLineKnotFlags)
+        p.BaseLineKnotFlags.emplace().fill(1);
 }
 
 void knotBaseLine(Spectrum &s) {

@@ -104,6 +104,14 @@ void normalizeWith(Spectrum &s, Curve &curve, bool isFit, Curve *alongside) {
 
 } // namespace
 
+bool ChooseNormalizeKind(SpectrumParams &p, int16_t kind) {
+    p.Normalize = kind;
+    if (kind != NormalizeAtEnergy || (p.NormalizeAtE >= p.EMin && p.NormalizeAtE <= p.EMax))
+        return false;
+    p.NormalizeAtE = (p.EMin + p.EMax) / 2;
+    return true;
+}
+
 void Normalize(Spectrum &s, Curve &curve, bool isFit) {
     normalizeWith(s, curve, isFit, nullptr);
 }

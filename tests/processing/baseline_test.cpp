@@ -111,6 +111,22 @@ TEST_F(BaseLine, KnotsAllOutsideTheRangeAreDistributedAnew) {
     EXPECT_EQ(knots[1].x, 140) << "one knot inside keeps them all";
 }
 
+TEST_F(BaseLine, KnotsWithoutFlagsAreKeptAndGlued) {
+    auto s = spectrum(line);
+    s->Params.BaseLine = BaseLineKnots;
+    s->Params.BaseLineNKnots = 3;
+    KnotTable &knots = s->Params.BaseLineKnots.emplace();
+    knots[0] = {120, 0};
+    knots[1] = {150, 0};
+    knots[2] = {180, 0};
+    s->Params.KnotsValid = true;
+    RecordingHost host;
+    ComputeBaseLine(*s, host);
+    ASSERT_TRUE(s->Params.BaseLineKnotFlags);
+    EXPECT_EQ(knots[1].x, 150);
+    EXPECT_DOUBLE_EQ(knots[1].y, line(150)) << "glued, so on mu";
+}
+
 TEST_F(BaseLine, KnotCountStaysWithinThreeAndFifty) {
     for (auto [count, expected] : {std::pair<int16_t, int16_t>{2, 3}, {-4, 3}, {60, 50}}) {
         auto s = spectrum(line);

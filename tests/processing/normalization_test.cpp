@@ -134,3 +134,20 @@ TEST(Normalization, OffOrOutsideTheProcessedRangeNothingChanges) {
     EXPECT_EQ((*s->Mu)[190], mu[190]);
     EXPECT_NEAR((*s->Mu)[180], 1, 1e-12);
 }
+
+TEST(Normalization, ChoosingAtEMovesAnEnergyOutsideTheLimitsToTheirMiddle) {
+    SpectrumParams p;
+    p.EMin = 8900;
+    p.EMax = 9100;
+    p.NormalizeAtE = 9029;
+    EXPECT_FALSE(ChooseNormalizeKind(p, NormalizeAtEnergy));
+    EXPECT_EQ(p.Normalize, NormalizeAtEnergy);
+    EXPECT_EQ(p.NormalizeAtE, 9029);
+    p.NormalizeAtE = 9100.5;
+    EXPECT_TRUE(ChooseNormalizeKind(p, NormalizeAtEnergy));
+    EXPECT_EQ(p.NormalizeAtE, 9000);
+    p.NormalizeAtE = 5;
+    EXPECT_FALSE(ChooseNormalizeKind(p, NormalizeMaximum)) << "only for normalization at E";
+    EXPECT_EQ(p.NormalizeAtE, 5);
+    EXPECT_EQ(p.Normalize, NormalizeMaximum);
+}
