@@ -16,7 +16,7 @@ constexpr int MinKnots = 3;
 
 /// Mu of the processed curve at energy `x`, linear between neighbouring points; above `EMax`
 /// along the line through the last point and the point 50 before it; continued straight from the
-/// first or last two points outside the processed range.
+/// first or last two points outside the processed range. `s` must have its processed curves.
 double KnotValue(const Spectrum &s, double x);
 
 /// When the base line is on: computes `BaseLineCurve` by its kind, and when "subtract" is on
