@@ -1,21 +1,15 @@
-// The principal components against reference LAPACK: the shares against the singular values of
-// the base spectra (dgesvd), the target transformation against the L × L grid projector built
-// from an independent eigen-decomposition of the Gram matrix (dsyev).
+// The principal components of synthetic spectra against reference LAPACK: the shares against
+// the singular values of the base spectra, the target transformation against the L × L grid
+// projector built from an independent eigen-decomposition of the Gram matrix.
 #include "pca_fixture.h"
 
-#include <cstddef>
-#include <numeric>
+#include "lapack_reference.h"
 
-extern "C" {
-void dgesvd_(const char *jobu, const char *jobvt, const int *m, const int *n, double *a,
-             const int *lda, double *s, double *u, const int *ldu, double *vt, const int *ldvt,
-             double *work, const int *lwork, int *info, size_t jobuLength, size_t jobvtLength);
-void dsyev_(const char *jobz, const char *uplo, const int *n, double *a, const int *lda, double *w,
-            double *work, const int *lwork, int *info, size_t jobzLength, size_t uploLength);
-}
+#include <numeric>
 
 using namespace orven;
 using namespace orven::testing;
+using pca_reference::SvdShares;
 
 namespace {
 
@@ -28,46 +22,15 @@ std::vector<double> columns(const SpectrumList &spectra, int first, int last) {
     return a;
 }
 
-// 100·s_k² / Σ s² for the singular values s of the L × N matrix, largest first.
-std::vector<double> svdShares(std::vector<double> a, int rows, int cols) {
-    std::vector<double> s(static_cast<size_t>(std::min(rows, cols)));
-    int lwork = -1, info = 0, one = 1;
-    double query = 0, dummy = 0;
-    dgesvd_("N", "N", &rows, &cols, a.data(), &rows, s.data(), &dummy, &one, &dummy, &one, &query,
-            &lwork, &info, 1, 1);
-    lwork = static_cast<int>(query);
-    std::vector<double> work(static_cast<size_t>(lwork));
-    dgesvd_("N", "N", &rows, &cols, a.data(), &rows, s.data(), &dummy, &one, &dummy, &one,
-            work.data(), &lwork, &info, 1, 1);
-    EXPECT_EQ(info, 0);
-    double total = 0;
-    for (double v : s)
-        total += v * v;
-    std::vector<double> shares;
-    for (double v : s)
-        shares.push_back(100 * v * v / total);
-    shares.resize(static_cast<size_t>(cols), 0.0);
-    return shares;
-}
-
 } // namespace
 
-class PCAReference : public PCATest {
-protected:
-    void expectSharesMatchSvd(const PCAResult &r, int first, int last) {
-        const int rows = last - first + 1, cols = spectra.count();
-        std::vector<double> reference = svdShares(columns(spectra, first, last), rows, cols);
-        ASSERT_EQ(r.shares.size(), reference.size());
-        for (size_t k = 0; k < reference.size(); ++k)
-            EXPECT_NEAR(r.shares[k], reference[k], 1e-9) << "component " << k + 1;
-    }
-};
+class PCAReference : public PCATest {};
 
 TEST_F(PCAReference, SharesMatchTheSingularValuesOfSyntheticSpectra) {
     addFamily(10);
     PCAResult r = run("all");
     ASSERT_EQ(r.status, PCAStatus::Done);
-    expectSharesMatchSvd(r, 20, 280);
+    pca_reference::ExpectSameShares(r.shares, SvdShares(columns(spectra, 20, 280), 261, 10));
 }
 
 // The target transformation as the grid projector T = Σ_kept PC_n·PC_nᵀ with
@@ -86,10 +49,8 @@ TEST_F(PCAReference, TargetTransformationEqualsTheGridProjector) {
         for (int j = 0; j < n; ++j)
             g[i + n * j] = std::inner_product(m.begin() + i * length, m.begin() + (i + 1) * length,
                                               m.begin() + j * length, 0.0);
-    std::vector<double> d(n), work(10 * n);
-    int order = n, lwork = 10 * n, info = 0;
-    dsyev_("V", "U", &order, g.data(), &order, d.data(), work.data(), &lwork, &info, 1, 1);
-    ASSERT_EQ(info, 0);
+    const std::vector<double> d = pca_reference::SymmetricEigen(g, n);
+    ASSERT_EQ(d.size(), static_cast<size_t>(n));
 
     std::vector<std::vector<double>> pc;
     for (int component : {1, 2, 3, 5}) {
