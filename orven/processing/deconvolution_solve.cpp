@@ -1,0 +1,125 @@
+// The deconvolution: the regularised least-squares solution of W·x = y with a smoothness
+// penalty, through the eigen-decomposition of WᵀW + α·DᵀGD, with the statistics that help to
+// choose α.
+#include "processing/deconvolution.h"
+#include "processing/deconvolution_matrix.h"
+#include "processing/deconvolution_response.h"
+#include "shell/libraries.h"
+
+#include "platform/progress.h"
+
+#include <cmath>
+#include <vector>
+
+namespace orven {
+namespace {
+
+double dot(const double *x, const double *y, int n) {
+    double sum = 0;
+    for (int j = 0; j < n; ++j)
+        sum += x[j] * y[j];
+    return sum;
+}
+
+void addScaled(double f, const double *x, double *y, int n) {
+    for (int j = 0; j < n; ++j)
+        y[j] += f * x[j];
+}
+
+// Σ (check_i − r_i)² / Σ (r_i − background_i)² over the points 5 … n−5 (counted from 1); the
+// plain sum of squares when the denominator is 0.
+long double residualRatio(const double *check, const double *r, const double *background, int n) {
+    long double residual = 0, signal = 0;
+    for (int i = 4; i <= n - 6; ++i) {
+        residual += std::pow(static_cast<long double>(check[i]) - r[i], 2);
+        signal += std::pow(static_cast<long double>(r[i]) - background[i], 2);
+    }
+    return signal != 0 ? residual / signal : residual;
+}
+
+} // namespace
+
+bool Deconvolve(Spectrum &s, const Curve *i0Result, Window window) {
+    const int first = s.Params.RangeFirst;
+    const int n = s.Params.RangeLast - first + 1;
+    if (!s.DeconvInput || !s.DeconvResult || !s.ConvOfDeconvMu || !EnoughPoints(n, window))
+        return false;
+    const double alpha = s.Params.DecRegularizer;
+    const double *e = s.EnergyRaw->data() + first;
+    const double *y = s.DeconvInput->data() + first;
+
+    // The response matrix (progress: its rows, then WᵀW, of 5N steps).
+    const RowProgress rows(window, platform::ProgressMatrix, 5 * n);
+    SquareMatrix w(n);
+    ResponseRows response(s.Params.responseFormula.compiled, e, n, window);
+    for (int i = 0; i < n; ++i)
+        if (!rows.step(i) || !response.normalisedRow(i, w[i]))
+            return false;
+
+    // The data relative to their first value, so that a constant input gives x = y0 exactly.
+    const double y0 = y[0];
+    long double s0 = 0;
+    std::vector<double> b(static_cast<size_t>(n), 0.0);
+    for (int i = 0; i < n; ++i) {
+        s0 += std::pow(static_cast<long double>(y[i]) - y0, 2);
+        addScaled(y[i] - y0, w[i], b.data(), n);
+    }
+
+    SquareMatrix a(n), scratch(n);
+    if (!Gram(w, a, scratch, [&](double done) { return rows.step(n + int(4 * n * done)); }))
+        return false;
+    AddSmoothnessPenalty(a, e, alpha);
+    scratch.copyFrom(a);
+    const long double logDetG = Log10Determinant(scratch).log10Abs;
+    scratch = SquareMatrix();
+
+    std::vector<double> lambda(static_cast<size_t>(n)), work(static_cast<size_t>(n));
+    uint8_t fail = 0;
+    if (!Lib()._HHRED_ALL || !Lib()._HHRED_ALL(window, static_cast<int16_t>(n), lambda.data(),
+                                               work.data(), a.rows(), 1e-14, &fail))
+        return false;
+    if (fail != 0) {
+        ShowDeconvolutionError(
+            window, "More than 50 iterations are required to determine any one eigenvector");
+        return false;
+    }
+    if (lambda[0] <= 0) {
+        ShowDeconvolutionError(window,
+                               "The deconvolution matrix is singular: increase the regularizer");
+        return false;
+    }
+
+    // x = y0 + Σ_k v_k·c_k/λ_k with c_k = v_k·b; the evidence from the same sums.
+    long double q = 0, logLambda = 0;
+    std::vector<double> x(static_cast<size_t>(n), 0.0);
+    for (int k = 0; k < n; ++k) {
+        const double lk = lambda[static_cast<size_t>(k)];
+        const double ck = dot(a[k], b.data(), n);
+        q += static_cast<long double>(ck) * ck / lk;
+        logLambda += std::log(static_cast<long double>(lk));
+        addScaled(ck / lk, a[k], x.data(), n);
+    }
+    const long double logEvidence = -logLambda / 2 - n / 2.0L * std::log(std::fabs(s0 - q)) +
+                                    (n / 2.0L - 1) * std::log(static_cast<long double>(alpha));
+
+    Curve &result = *s.DeconvResult;
+    for (int i = 0; i < n; ++i) {
+        const size_t k = static_cast<size_t>(first + i);
+        const double xi = x[static_cast<size_t>(i)] + y0;
+        result[k] = i0Result ? MuFromCurrents((*i0Result)[k], xi, s.Params.ModeTF) : xi;
+    }
+    Curve &check = *s.ConvOfDeconvMu;
+    for (int i = 0; i < n; ++i)
+        check[static_cast<size_t>(first + i)] = dot(w[i], result.data() + first, n);
+
+    // The check convolution is compared with the measured mu (in the i0/i1 mode too: the
+    // input there is a current, not mu).
+    s.ResidualRatio = residualRatio(check.data() + first, s.InitialMu->data() + first,
+                                    s.Preedge->data() + first, n);
+    s.LogDetG = logDetG;
+    s.LogEvidence = logEvidence;
+    platform::ReportProgress(window, platform::ProgressClear, 0, 0);
+    return true;
+}
+
+} // namespace orven
