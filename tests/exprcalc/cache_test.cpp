@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace formula_test;
@@ -78,6 +79,27 @@ TEST(ProgramCache, TheSameBytesAtAnotherAddressGiveTheSameResult) {
     code = 0;
     _ALGFUNC(copy.bytes.data(), nullptr, nullptr, 26, &code);
     EXPECT_EQ(code, 3);
+}
+
+TEST(ProgramCache, ThreadsKeepTheirOwnPrograms) {
+    // Every thread evaluates its own formulas, in turns, from one shared buffer each.
+    auto work = [](int k, bool *ok) {
+        Buffer f("");
+        for (int round = 0; round < 200; ++round) {
+            Load(f, "a*" + std::to_string(k) + "+b");
+            *ok = *ok && ValueAt(f, 2, round) == 2.0 * k + round;
+            Load(f, "a-" + std::to_string(k));
+            *ok = *ok && ValueAt(f, 2, 0) == 2.0 - k;
+        }
+    };
+    bool ok[4] = {true, true, true, true};
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 4; ++k)
+        threads.emplace_back(work, k + 1, &ok[k]);
+    for (std::thread &t : threads)
+        t.join();
+    for (bool b : ok)
+        EXPECT_TRUE(b);
 }
 
 } // namespace

@@ -5,173 +5,272 @@
 #include "program_cache.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
 
 namespace exprcalc {
 namespace {
 
 // Each thread keeps its own programs, so no evaluation ever sees another's half-decoded one.
-constinit thread_local ProgramCache t_programs;
+// Reaching them is a single thread-local read; the owner frees them when the thread ends.
+[[gnu::tls_model("initial-exec")]] thread_local ProgramCache *t_programs = nullptr;
+
+ProgramCache &ThreadPrograms() {
+    struct Owner {
+        std::unique_ptr<ProgramCache> programs = std::make_unique<ProgramCache>(); // empty
+        Owner() { t_programs = programs.get(); }
+        ~Owner() { t_programs = nullptr; }
+    };
+    static thread_local Owner owner;
+    return *owner.programs;
+}
 
 long double Fail(uint8_t *code) {
     *code = 4;
     return 0;
 }
 
+// Marks a step that calls a function: in the copy of Run for programs without such steps it
+// never occurs, and that copy then calls nothing and saves no registers.
+template <bool WithFunctions> [[gnu::always_inline]] inline void FunctionStep() {
+    if constexpr (!WithFunctions)
+        __builtin_unreachable();
+}
+
+// The top of the stack lives in `top`, the values under it in `under`; the first push parks
+// the initial 0 in under[0], which no operator ever takes since the depth of every step was
+// verified when the program was decoded.
+//
 // Boxes are shown only on the way to a failure, after which nothing more of the program is
 // read, so an evaluation nested inside a box cannot disturb this one.
-long double Run(const Program &program, const double *const arrays[2], uint8_t *code) {
-    double stack[kStackSize + 1];
-    double *top = stack; // the top value; stack[0] stays unused
+template <bool WithFunctions>
+[[gnu::noinline]] long double Run(const Program &program, const double *letters, uint8_t *code) {
+    double under[kStackSize + 1];
+    double *next = under; // where the next value pushed under the top goes
+    double top = 0;
+    double result; // of the functions that can fail, kept apart so that `top` stays a register
+    auto pop = [&next] { return *--next; };
     for (const Instruction *step = program.steps.data();; ++step) {
         switch (step->op) {
         case Op::Constant:
-            *++top = step->value;
+            *next++ = top;
+            top = step->value;
             break;
         case Op::Variable:
-            *++top = arrays[step->source][step->index];
+            *next++ = top;
+            top = letters[step->slot];
             break;
         case Op::Add:
-            --top;
-            top[0] += top[1];
+            top = pop() + top;
             break;
         case Op::Subtract:
-            --top;
-            top[0] -= top[1];
+            top = pop() - top;
             break;
         case Op::Multiply:
-            --top;
-            top[0] *= top[1];
+            top = pop() * top;
             break;
-        case Op::Divide:
-            --top;
-            if (top[1] == 0)
+        case Op::Divide: {
+            const double a = pop();
+            if (top == 0)
                 return Fail(code);
-            top[0] /= top[1];
+            top = a / top;
             break;
-        case Op::Power:
-            --top;
-            if (!Power(top[0], top[1], top[0]))
+        }
+        case Op::Power: {
+            FunctionStep<WithFunctions>();
+            const double a = pop();
+            if (!Power(a, top, result))
                 return Fail(code);
+            top = result;
             break;
+        }
         case Op::AddConstant:
-            *top += step->value;
+            top += step->value;
             break;
         case Op::SubtractConstant:
-            *top -= step->value;
+            top -= step->value;
             break;
         case Op::MultiplyConstant:
-            *top *= step->value;
+            top *= step->value;
             break;
         case Op::DivideConstant:
             if (step->value == 0)
                 return Fail(code);
-            *top /= step->value;
+            top /= step->value;
             break;
         case Op::PowerConstant:
-            if (!Power(*top, step->value, *top))
+            FunctionStep<WithFunctions>();
+            if (!Power(top, step->value, result))
                 return Fail(code);
+            top = result;
             break;
         case Op::AddVariable:
-            *top += arrays[step->source][step->index];
+            top += letters[step->slot];
             break;
         case Op::SubtractVariable:
-            *top -= arrays[step->source][step->index];
+            top -= letters[step->slot];
             break;
         case Op::MultiplyVariable:
-            *top *= arrays[step->source][step->index];
+            top *= letters[step->slot];
             break;
         case Op::DivideVariable: {
-            const double divisor = arrays[step->source][step->index];
+            const double divisor = letters[step->slot];
             if (divisor == 0)
                 return Fail(code);
-            *top /= divisor;
+            top /= divisor;
             break;
         }
         case Op::PowerVariable:
-            if (!Power(*top, arrays[step->source][step->index], *top))
+            FunctionStep<WithFunctions>();
+            if (!Power(top, letters[step->slot], result))
                 return Fail(code);
+            top = result;
             break;
         case Op::Negate:
-            *top = -*top;
+            top = -top;
             break;
         case Op::Abs:
-            *top = std::fabs(*top);
+            top = std::fabs(top);
             break;
         case Op::Trunc:
-            if (!Trunc(*top, *top))
+            FunctionStep<WithFunctions>();
+            if (!Trunc(top, result))
                 return Fail(code);
+            top = result;
             break;
         case Op::Exp:
-            *top = Exp(*top);
+            FunctionStep<WithFunctions>();
+            top = Exp(top);
             break;
         case Op::Ln:
-            if (!Ln(*top, *top))
+            FunctionStep<WithFunctions>();
+            if (!Ln(top, result))
                 return Fail(code);
+            top = result;
             break;
         case Op::Sin:
-            *top = std::sin(*top);
+            FunctionStep<WithFunctions>();
+            top = std::sin(top);
             break;
         case Op::Cos:
-            *top = std::cos(*top);
+            FunctionStep<WithFunctions>();
+            top = std::cos(top);
             break;
         case Op::Tg:
-            if (!Tg(*top, *top))
+            FunctionStep<WithFunctions>();
+            if (!Tg(top, result))
                 return Fail(code);
+            top = result;
             break;
         case Op::Atg:
-            *top = std::atan(*top);
+            FunctionStep<WithFunctions>();
+            top = std::atan(top);
             break;
         case Op::Sh:
-            *top = Sh(*top);
+            FunctionStep<WithFunctions>();
+            top = Sh(top);
             break;
         case Op::Ch:
-            *top = Ch(*top);
+            FunctionStep<WithFunctions>();
+            top = Ch(top);
             break;
         case Op::Th:
-            *top = Th(*top);
+            FunctionStep<WithFunctions>();
+            top = Th(top);
             break;
         case Op::Ath:
-            if (!Ath(*top, *top))
+            FunctionStep<WithFunctions>();
+            if (!Ath(top, result))
                 return Fail(code);
+            top = result;
             break;
         case Op::Lstep:
-            --top;
-            top[0] = top[0] <= top[1] ? 1 : 0;
+            top = pop() <= top ? 1 : 0;
             break;
         case Op::Rstep:
-            --top;
-            top[0] = top[0] >= top[1] ? 1 : 0;
+            top = pop() >= top ? 1 : 0;
             break;
-        case Op::Rect:
-            top -= 2;
-            top[0] = top[1] <= top[0] && top[0] <= top[2] ? 1 : 0;
+        case Op::Rect: {
+            const double a = pop();
+            const double x = pop();
+            top = a <= x && x <= top ? 1 : 0;
             break;
-        case Op::Gau:
-            top -= 2;
-            top[0] = Gau(top[0], top[1], top[2]);
+        }
+        case Op::Gau: {
+            FunctionStep<WithFunctions>();
+            const double m = pop();
+            top = Gau(pop(), m, top);
             break;
-        case Op::Lor:
-            top -= 2;
-            top[0] = Lor(top[0], top[1], top[2]);
+        }
+        case Op::Lor: {
+            const double m = pop();
+            top = Lor(pop(), m, top);
             break;
-        case Op::Vgt:
-            top -= 4;
-            top[0] = Vgt(top[0], top[1], top[2], top[3], top[4]);
+        }
+        case Op::Vgt: {
+            FunctionStep<WithFunctions>();
+            const double g = pop();
+            const double m = pop();
+            const double w = pop();
+            top = Vgt(pop(), w, m, g, top);
             break;
-        case Op::Mu:
-            top -= 2;
-            if (!Mu(top[0], top[1], top[2], top[0]))
+        }
+        case Op::Mu: {
+            FunctionStep<WithFunctions>();
+            const double z = pop();
+            if (!Mu(pop(), z, top, result))
                 return Fail(code);
+            top = result;
             break;
+        }
         case Op::Stop:
             *code = step->code;
             return 0;
         case Op::Result:
             *code = 0;
-            return *top;
+            return top;
+        default:
+            __builtin_unreachable(); // decoded programs hold no other operation
         }
     }
+}
+
+long double Run(const Program &program, const double *letters, uint8_t *code) {
+    return program.functions ? Run<true>(program, letters, code)
+                             : Run<false>(program, letters, code);
+}
+
+// How many letters of each array carry values (see the letter count of _ALGFUNC).
+struct LetterValues {
+    int lower;
+    int upper;
+};
+
+LetterValues CountLetterValues(const double *lower, const double *upper, int16_t letterCount) {
+    const int count = static_cast<uint8_t>(letterCount);
+    if (!upper)
+        return {lower ? std::min(count, 26) : 0, 0};
+    return {lower ? std::clamp(count - 26, 0, 26) : 0, std::min(count, 26)};
+}
+
+// Everything but the common case: a formula not at hand, upper-case letters, or a letter
+// without a value, which then reads 0.
+[[gnu::noinline]] long double EvaluateInFull(const unsigned char *formula, const double *lower,
+                                             const double *upper, int16_t letterCount,
+                                             uint8_t *code) {
+    const Program &program = ThreadPrograms().find(formula);
+    const LetterValues counts = CountLetterValues(lower, upper, letterCount);
+    const double *letters = lower;
+    std::array<double, 2 * 26> values;
+    if (program.slots > counts.lower) {
+        for (int i = 0; i < 26; ++i) {
+            values[i] = i < counts.lower ? lower[i] : 0;
+            values[kUpperSlots + i] = i < counts.upper ? upper[i] : 0;
+        }
+        letters = values.data();
+    }
+    return Run(program, letters, code);
 }
 
 } // namespace
@@ -180,22 +279,11 @@ long double Run(const Program &program, const double *const arrays[2], uint8_t *
 extern "C" long double _ALGFUNC(const unsigned char *formula, const double *lower,
                                 const double *upper, int16_t letterCount, uint8_t *code) {
     using namespace exprcalc;
-    const Program &program = t_programs.find(formula);
-    const int count = static_cast<uint8_t>(letterCount);
-    const int upperValues = upper ? std::min(count, 26) : 0;
-    const int lowerValues = !lower  ? 0
-                            : upper ? std::clamp(count - 26, 0, 26)
-                                    : std::min(count, 26);
-    if (program.highestLower < lowerValues && program.highestUpper < upperValues) {
-        const double *const arrays[2] = {lower, upper};
-        return Run(program, arrays, code);
-    }
-    // Some letter of the formula has no value: it reads 0 from a table of the values.
-    double values[2][26];
-    for (int i = 0; i < 26; ++i) {
-        values[kLowerArray][i] = i < lowerValues ? lower[i] : 0;
-        values[kUpperArray][i] = i < upperValues ? upper[i] : 0;
-    }
-    const double *const arrays[2] = {values[kLowerArray], values[kUpperArray]};
-    return Run(program, arrays, code);
+    // The common case, the formula of the previous call again with all its letters in the
+    // lower array (as the program evaluates), calls nothing but the run itself.
+    const Program *program = t_programs ? t_programs->latest(formula) : nullptr;
+    if (program && !upper && lower &&
+        program->slots <= std::min<int>(static_cast<uint8_t>(letterCount), 26)) [[likely]]
+        return Run(*program, lower, code);
+    return EvaluateInFull(formula, lower, upper, letterCount, code);
 }

@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cmath>
@@ -157,19 +158,16 @@ int FusedOffset(Op push) {
 class Emitter {
 public:
     explicit Emitter(Program &program) : m_program(program) {
-        m_program.highestLower = -1;
-        m_program.highestUpper = -1;
+        m_program.slots = 0;
+        m_program.functions = false;
     }
 
     void constant(double value) { add(Op::Constant, value); }
 
     void variable(unsigned char letter) {
-        const bool upper = IsUpperLetter(letter);
-        const uint8_t index = static_cast<uint8_t>(letter - (upper ? 'A' : 'a'));
-        int &highest = upper ? m_program.highestUpper : m_program.highestLower;
-        if (index > highest)
-            highest = index;
-        add(Op::Variable, 0, upper ? kUpperArray : kLowerArray, index);
+        const int slot = IsUpperLetter(letter) ? kUpperSlots + (letter - 'A') : letter - 'a';
+        m_program.slots = std::max(m_program.slots, slot + 1);
+        add(Op::Variable, 0, static_cast<uint8_t>(slot));
     }
 
     // An operator whose operands are known to be on the stack. A push directly before a binary
@@ -180,7 +178,8 @@ public:
         const bool lastPushes = last && (last->op == Op::Constant || last->op == Op::Variable);
         if (IsBinaryOperator(b)) {
             if (lastPushes)
-                last->op = static_cast<Op>(static_cast<int>(BinaryOp(b)) + FusedOffset(last->op));
+                change(*last,
+                       static_cast<Op>(static_cast<int>(BinaryOp(b)) + FusedOffset(last->op)));
             else
                 add(BinaryOp(b));
         } else if (b == code::Negation && last && last->op == Op::Constant) {
@@ -190,13 +189,17 @@ public:
         }
     }
 
-    void stop(uint8_t code) { add(Op::Stop, 0, kLowerArray, 0, code); }
+    void stop(uint8_t code) { add(Op::Stop, 0, 0, code); }
     void result() { add(Op::Result); }
 
 private:
-    void add(Op op, double value = 0, uint8_t source = kLowerArray, uint8_t index = 0,
-             uint8_t code = 0) {
-        m_program.steps[m_count++] = Instruction{value, op, source, index, code};
+    void add(Op op, double value = 0, uint8_t slot = 0, uint8_t code = 0) {
+        m_program.steps[m_count++] = Instruction{value, op, slot, code};
+        m_program.functions |= CallsFunction(op);
+    }
+    void change(Instruction &step, Op op) {
+        step.op = op;
+        m_program.functions |= CallsFunction(op);
     }
 
     Program &m_program;

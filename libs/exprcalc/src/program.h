@@ -12,7 +12,7 @@ namespace exprcalc {
 
 enum class Op : uint8_t {
     Constant, // push `value`
-    Variable, // push the letter at (`source`, `index`)
+    Variable, // push the value of letter `slot`
     // Binary operators on the two top values, and the same with the right operand given by the
     // instruction itself (a push directly followed by the operator).
     Add,
@@ -54,26 +54,53 @@ enum class Op : uint8_t {
     Result, // the single value left is the result
 };
 
+/// Whether an operation calls a function: the powers, and every function but abs, negation,
+/// lstep, rstep, rect and lor. A program without such steps runs in code that saves no
+/// registers.
+inline bool CallsFunction(Op op) {
+    switch (op) {
+    case Op::Power:
+    case Op::PowerConstant:
+    case Op::PowerVariable:
+    case Op::Trunc:
+    case Op::Exp:
+    case Op::Ln:
+    case Op::Sin:
+    case Op::Cos:
+    case Op::Tg:
+    case Op::Atg:
+    case Op::Sh:
+    case Op::Ch:
+    case Op::Th:
+    case Op::Ath:
+    case Op::Gau:
+    case Op::Vgt:
+    case Op::Mu:
+        return true;
+    default:
+        return false;
+    }
+}
+
 inline constexpr int kStackSize = 80;
 
-/// Variable slots: 0 … 25 the lower array (a … z), 0 … 25 of `source` 1 the upper one.
-inline constexpr uint8_t kLowerArray = 0;
-inline constexpr uint8_t kUpperArray = 1;
+/// Letter slots: 0 … 25 for a … z, 26 … 51 for A … Z. A run reads them from one table of
+/// values, which is the caller's lower array itself when only lower-case letters occur.
+inline constexpr uint8_t kUpperSlots = 26;
 
 // Plain aggregates without initialisers, so that a cache of programs is zero-initialised.
 struct Instruction {
     double value;
     Op op;
-    uint8_t source;
-    uint8_t index;
+    uint8_t slot;
     uint8_t code;
 };
 
 struct Program {
     // One instruction per byte at most, plus the final Result or Stop.
     std::array<Instruction, MaxFormulaLength + 1> steps;
-    int highestLower; // highest letter index read from each array, −1 for none
-    int highestUpper;
+    int slots;      // letter slots read: the highest slot + 1, 0 when no letter occurs
+    bool functions; // whether a step calls a function (powers included)
 };
 
 /// Decodes the compiled formula `formula` (length-prefixed) into `program`.

@@ -1,7 +1,5 @@
 #include "program_cache.h"
 
-#include <cstring>
-
 namespace exprcalc {
 namespace {
 
@@ -15,25 +13,26 @@ uint64_t HashBytes(const unsigned char *bytes, size_t size) {
 } // namespace
 
 const Program &ProgramCache::find(const unsigned char *formula) {
+    if (const Program *program = latest(formula))
+        return *program;
+    // A few formulas evaluated in turns come from their callers' own buffers, whose addresses
+    // then name the likely entries; the bytes decide.
     const size_t size = static_cast<size_t>(formula[0]) + 1;
-    // Callers evaluate the same buffer over and over, so its address names the likely entry;
-    // the bytes decide.
-    const uint64_t address = reinterpret_cast<uintptr_t>(formula);
-    uint8_t &hint = m_hints[(address * 0x9E3779B97F4A7C15ull) >> (64 - kHintBits)];
+    uint8_t &hint = m_hints[HintSlot(formula)];
     Entry &likely = m_entries[hint];
-    if (likely.used && std::memcmp(likely.bytes.data(), formula, size) == 0)
+    if (likely.used && SameBytes(likely.bytes.data(), formula, size)) {
+        m_last = &likely;
         return likely.program;
-
+    }
     const uint64_t hash = HashBytes(formula, size);
     for (int i = 0; i < kEntries; ++i) {
-        Entry &entry = m_entries[i];
-        if (entry.used && entry.hash == hash &&
-            std::memcmp(entry.bytes.data(), formula, size) == 0) {
+        const Entry &entry = m_entries[i];
+        if (entry.used && entry.hash == hash && SameBytes(entry.bytes.data(), formula, size)) {
             hint = static_cast<uint8_t>(i);
+            m_last = &entry;
             return entry.program;
         }
     }
-
     Entry &entry = m_entries[m_next];
     hint = static_cast<uint8_t>(m_next);
     m_next = (m_next + 1) % kEntries;
@@ -41,6 +40,7 @@ const Program &ProgramCache::find(const unsigned char *formula) {
     entry.hash = hash;
     entry.used = true;
     Decode(formula, entry.program);
+    m_last = &entry;
     return entry.program;
 }
 
