@@ -60,12 +60,19 @@ bool allZero(const double *x, size_t count) {
     return std::all_of(x, x + count, [](double v) { return v == 0; });
 }
 
-void addScaled(double f, const double *x, double *y, int count) {
-    for (int c = 0; c < count; ++c)
-        y[c] += f * x[c];
+} // namespace
+
+double Dot(const double *x, const double *y, int count) {
+    double sum = 0;
+    for (int j = 0; j < count; ++j)
+        sum += x[j] * y[j];
+    return sum;
 }
 
-} // namespace
+void AddScaled(double f, const double *x, double *y, int count) {
+    for (int j = 0; j < count; ++j)
+        y[j] += f * x[j];
+}
 
 SquareMatrix::SquareMatrix(int order)
     : m_order(order), m_storage(static_cast<size_t>(order) * paddedOrder(order), 0.0),
@@ -159,7 +166,7 @@ void AddSmoothnessPenalty(SquareMatrix &a, const double *e, double alpha) {
     }
 }
 
-LogDeterminant Log10Determinant(SquareMatrix &a) {
+std::optional<LogDeterminant> Log10Determinant(SquareMatrix &a, const StepProgress &progress) {
     constexpr double Tiny = 1e-14;
     // Columns are eliminated in panels: within a panel column by column, then the rest of the
     // matrix at once by tiles. The multipliers are kept where the eliminated elements were, so
@@ -174,6 +181,8 @@ LogDeterminant Log10Determinant(SquareMatrix &a) {
     std::vector<char> zeroU(static_cast<size_t>(SquareMatrix::paddedOrder(n) / TileCols));
 
     for (int k0 = 0; k0 < n; k0 += Panel) {
+        if (progress && !progress(static_cast<double>(k0) / n))
+            return std::nullopt;
         const int k1 = std::min(k0 + Panel, n);
         for (int k = k0; k < k1; ++k) {
             if (k + 1 < n && std::fabs(rows[k][k]) < Tiny) {
@@ -191,7 +200,7 @@ LogDeterminant Log10Determinant(SquareMatrix &a) {
                 const double f = std::fabs(row[k]) > Tiny ? -row[k] / pivot : 0.0;
                 row[k] = f;
                 if (f != 0)
-                    addScaled(f, rows[k] + k + 1, row + k + 1, k1 - k - 1);
+                    AddScaled(f, rows[k] + k + 1, row + k + 1, k1 - k - 1);
             }
             result.log10Abs += std::log10(std::fabs(static_cast<long double>(pivot)));
             if (pivot == 0)
@@ -206,7 +215,7 @@ LogDeterminant Log10Determinant(SquareMatrix &a) {
         for (int k = k0 + 1; k < k1; ++k)
             for (int p = k0; p < k; ++p)
                 if (rows[k][p] != 0)
-                    addScaled(rows[k][p], rows[p] + k1, rows[k] + k1, n - k1);
+                    AddScaled(rows[k][p], rows[p] + k1, rows[k] + k1, n - k1);
 
         // The rows below the panel: row j += Σ_p multiplier(j, p) · row p, beyond the panel.
         // Blocks of zero multipliers or zero row parts (outside the band of a banded matrix)

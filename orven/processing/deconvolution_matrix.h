@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace orven {
@@ -32,6 +33,11 @@ private:
     std::vector<double *> m_rows;
 };
 
+/// Σ x[j]·y[j] over j < count.
+double Dot(const double *x, const double *y, int count);
+/// y[j] += f·x[j] for j < count.
+void AddScaled(double f, const double *x, double *y, int count);
+
 /// Told the fraction of a long step done so far; returns false to stop it.
 using StepProgress = std::function<bool(double fraction)>;
 
@@ -55,7 +61,9 @@ struct LogDeterminant {
 /// is exchanged for the first row below with an element above 1e-14 in that column; elements of
 /// at most 1e-14 below a pivot are not eliminated), as a sum of log10 |pivot|, so that it stays
 /// finite where the product of the pivots would overflow or underflow. Destroys a (its row
-/// pointers may be exchanged).
-LogDeterminant Log10Determinant(SquareMatrix &a);
+/// pointers may be exchanged). `progress` is asked between panels of columns; when it refuses,
+/// the result is nothing.
+std::optional<LogDeterminant> Log10Determinant(SquareMatrix &a,
+                                               const StepProgress &progress = nullptr);
 
 } // namespace orven

@@ -1,11 +1,13 @@
 #include "processing/deconvolution_response.h"
 
 #include "processing/deconvolution.h"
+#include "processing/deconvolution_matrix.h"
 #include "shell/libraries.h"
 
 #include "platform/messages.h"
 #include "platform/progress.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orven {
@@ -87,10 +89,7 @@ bool Convolve(int first, int last, int16_t modeTF, const CompiledFormula &formul
     for (int i = 0; i < n; ++i) {
         if (!progress.step(i) || !response.normalisedRow(i, row.data()))
             return false;
-        double sum = 0;
-        for (int j = 0; j < n; ++j)
-            sum += row[static_cast<size_t>(j)] * input[static_cast<size_t>(first + j)];
-        result[static_cast<size_t>(i)] = sum;
+        result[static_cast<size_t>(i)] = Dot(row.data(), input.data() + first, n);
     }
     for (int i = 0; i < n; ++i) {
         const size_t k = static_cast<size_t>(first + i);

@@ -9,22 +9,11 @@
 #include "platform/progress.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace orven {
 namespace {
-
-double dot(const double *x, const double *y, int n) {
-    double sum = 0;
-    for (int j = 0; j < n; ++j)
-        sum += x[j] * y[j];
-    return sum;
-}
-
-void addScaled(double f, const double *x, double *y, int n) {
-    for (int j = 0; j < n; ++j)
-        y[j] += f * x[j];
-}
 
 // Σ (check_i − r_i)² / Σ (r_i − background_i)² over the points 5 … n−5 (counted from 1); the
 // plain sum of squares when the denominator is 0.
@@ -62,15 +51,19 @@ bool Deconvolve(Spectrum &s, const Curve *i0Result, Window window) {
     std::vector<double> b(static_cast<size_t>(n), 0.0);
     for (int i = 0; i < n; ++i) {
         s0 += std::pow(static_cast<long double>(y[i]) - y0, 2);
-        addScaled(y[i] - y0, w[i], b.data(), n);
+        AddScaled(y[i] - y0, w[i], b.data(), n);
     }
 
     SquareMatrix a(n), scratch(n);
-    if (!Gram(w, a, scratch, [&](double done) { return rows.step(n + int(4 * n * done)); }))
+    if (!Gram(w, a, scratch,
+              [&](double done) { return rows.step(n + static_cast<int>(4 * n * done)); }))
         return false;
     AddSmoothnessPenalty(a, e, alpha);
+    // The determinant keeps the bar full but still lets the user stop.
     scratch.copyFrom(a);
-    const long double logDetG = Log10Determinant(scratch).log10Abs;
+    const auto logDet = Log10Determinant(scratch, [&](double) { return rows.step(5 * n); });
+    if (!logDet)
+        return false;
     scratch = SquareMatrix();
 
     std::vector<double> lambda(static_cast<size_t>(n)), work(static_cast<size_t>(n));
@@ -83,7 +76,10 @@ bool Deconvolve(Spectrum &s, const Curve *i0Result, Window window) {
             window, "More than 50 iterations are required to determine any one eigenvector");
         return false;
     }
-    if (lambda[0] <= 0) {
+    // Eigenvalues (ascending) within rounding of zero leave the solution and the evidence
+    // without meaning; a response that is the same for every point gives them.
+    if (lambda[0] <=
+        n * std::numeric_limits<double>::epsilon() * lambda[static_cast<size_t>(n - 1)]) {
         ShowDeconvolutionError(window,
                                "The deconvolution matrix is singular: increase the regularizer");
         return false;
@@ -94,10 +90,10 @@ bool Deconvolve(Spectrum &s, const Curve *i0Result, Window window) {
     std::vector<double> x(static_cast<size_t>(n), 0.0);
     for (int k = 0; k < n; ++k) {
         const double lk = lambda[static_cast<size_t>(k)];
-        const double ck = dot(a[k], b.data(), n);
+        const double ck = Dot(a[k], b.data(), n);
         q += static_cast<long double>(ck) * ck / lk;
         logLambda += std::log(static_cast<long double>(lk));
-        addScaled(ck / lk, a[k], x.data(), n);
+        AddScaled(ck / lk, a[k], x.data(), n);
     }
     const long double logEvidence = -logLambda / 2 - n / 2.0L * std::log(std::fabs(s0 - q)) +
                                     (n / 2.0L - 1) * std::log(static_cast<long double>(alpha));
@@ -110,13 +106,13 @@ bool Deconvolve(Spectrum &s, const Curve *i0Result, Window window) {
     }
     Curve &check = *s.ConvOfDeconvMu;
     for (int i = 0; i < n; ++i)
-        check[static_cast<size_t>(first + i)] = dot(w[i], result.data() + first, n);
+        check[static_cast<size_t>(first + i)] = Dot(w[i], result.data() + first, n);
 
     // The check convolution is compared with the measured mu (in the i0/i1 mode too: the
     // input there is a current, not mu).
     s.ResidualRatio = residualRatio(check.data() + first, s.InitialMu->data() + first,
                                     s.Preedge->data() + first, n);
-    s.LogDetG = logDetG;
+    s.LogDetG = logDet->log10Abs;
     s.LogEvidence = logEvidence;
     platform::ReportProgress(window, platform::ProgressClear, 0, 0);
     return true;

@@ -143,12 +143,24 @@ TEST(DeconvolutionMatrix, LogDeterminantMatchesThePlainElimination) {
         SquareMatrix a = randomMatrix(n, 11 * n), b(n);
         b.copyFrom(a);
         const long double det = plainDeterminant(b);
-        const LogDeterminant got = Log10Determinant(a);
+        const LogDeterminant got = *Log10Determinant(a);
         EXPECT_NEAR(static_cast<double>(got.log10Abs),
                     static_cast<double>(std::log10(std::fabs(det))), 1e-9)
             << "n=" << n;
         EXPECT_EQ(got.sign, det < 0 ? -1 : 1) << "n=" << n;
     }
+}
+
+TEST(DeconvolutionMatrix, LogDeterminantAsksBetweenPanelsAndStopsWhenRefused) {
+    SquareMatrix a = randomMatrix(130, 1), b(130);
+    b.copyFrom(a);
+    std::vector<double> fractions;
+    EXPECT_TRUE(Log10Determinant(a, [&](double f) {
+        fractions.push_back(f);
+        return true;
+    }));
+    EXPECT_EQ(fractions.size(), 3u) << "130 columns make three panels";
+    EXPECT_FALSE(Log10Determinant(b, [](double) { return false; }));
 }
 
 struct DeterminantCase {
@@ -170,7 +182,7 @@ TEST(DeconvolutionMatrix, LogDeterminantFollowsThePivotRule) {
     };
     for (const DeterminantCase &c : cases) {
         SquareMatrix a = fromRows(c.rows);
-        const LogDeterminant got = Log10Determinant(a);
+        const LogDeterminant got = *Log10Determinant(a);
         if (std::isinf(c.log10Abs)) {
             EXPECT_EQ(got.log10Abs, c.log10Abs) << c.name;
         } else {
@@ -191,7 +203,7 @@ TEST(DeconvolutionMatrix, LogDeterminantStaysFiniteWherePivotProductsLeaveExtend
             if (i + 1 < n)
                 a[i + 1][i] = 0.5 * pivot;
         }
-        const LogDeterminant got = Log10Determinant(a);
+        const LogDeterminant got = *Log10Determinant(a);
         EXPECT_NEAR(static_cast<double>(got.log10Abs), n * std::log10(pivot), 1e-9);
         EXPECT_EQ(got.sign, 1);
     }
@@ -662,6 +674,8 @@ TEST_F(Deconvolution, FormulaFailuresEndTheRunWithoutResult) {
         {"convolution, zero response", 2, "0*e", "Can not normalize W(E)"},
         {"deconvolution, ln of e ≤ 0", 1, "ln(e)", "Can not calculate formula"},
         {"convolution, ln of e ≤ 0", 2, "ln(e)", "Can not calculate formula"},
+        {"deconvolution, the same response everywhere", 1, "1+0*e",
+         "The deconvolution matrix is singular: increase the regularizer"},
     };
     for (const FailingRun &c : cases) {
         Recorder recorder;
@@ -793,7 +807,7 @@ TEST_F(Deconvolution, LogDeterminantAgreesWithTheModuleDeterminant) {
         const long double det = Lib()._DETERMINANT(static_cast<int16_t>(n), b.rows());
         if (n == 3 && det == 0)
             GTEST_SKIP() << "the linear-algebra module's determinant is not built yet";
-        const LogDeterminant got = Log10Determinant(a);
+        const LogDeterminant got = *Log10Determinant(a);
         EXPECT_NEAR(static_cast<double>(got.log10Abs),
                     static_cast<double>(std::log10(std::fabs(det))), 1e-9)
             << "n=" << n;
