@@ -1,0 +1,69 @@
+// Loading data files as new spectra: files dropped on the main window, and the type
+// recognition that the command line shares with it.
+#pragma once
+
+#include "shell/startup.h"
+#include "spectra/reader.h"
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace orven {
+
+/// What loading spectra needs of the main window.
+class LoadingHost {
+public:
+    virtual ~LoadingHost() = default;
+    /// Who answers the reader's questions and owns its messages. Without a window nobody is
+    /// asked: a row with bad currents skips its spectrum.
+    virtual ReaderHost &readerHost() { return m_unattended; }
+    /// Spectra are about to be loaded: a window still in its empty state enables its controls.
+    virtual void leaveEmptyState() {}
+    /// The set of spectra has changed since it was last saved.
+    virtual void markChanged() {}
+    /// Processes `s` from its measured data (a full recalculation); with `redraw` the graph is
+    /// redrawn whole.
+    virtual void recalculate(Spectrum &, bool /*redraw*/) {}
+    /// Brings the window's controls and graph up to date for the current spectrum, the last
+    /// one loaded.
+    virtual void refreshAfterLoading() {}
+
+private:
+    FixedAnswerHost m_unattended{WrongDataAnswer::SkipSpectrum};
+};
+
+/// A set of file type codes for the type recognition: bit k of byte k / 8 for code k.
+using TypeSet = std::array<uint8_t, 32>;
+TypeSet TypeSetOf(std::initializer_list<int> codes, int rangeFirst = 0, int rangeLast = -1);
+/// The types read as spectra: 102, 104, 107 and the user formats 112 … 200.
+TypeSet SpectrumTypes();
+
+/// The recognised type of a file.
+struct DataType {
+    int16_t type = 100;
+    /// A user format that loads its i1 columns as separate spectra, from `firstColumn` to
+    /// `lastColumn` (letters).
+    bool separateColumns = false;
+    char firstColumn = 0, lastColumn = 0;
+};
+
+/// The type of the file at `path` among `allowed`, filling the application's current format. A
+/// plain two-column file is an E,mu file (102) whatever else was found.
+DataType DetermineDataType(AppState &app, const std::string &path, const TypeSet &allowed);
+
+/// The reading context of the application: its settings, formats and current format.
+ReadContext ReadContextOf(AppState &app, ReaderHost &host);
+
+/// A new full spectrum for the file `name`, with the defaults' parameters, its full path and
+/// the type; not yet read.
+std::unique_ptr<Spectrum> NewSpectrumFor(AppState &app, const std::string &name, int16_t type);
+
+/// The files dropped on the main window: [Directories] `Load` := the first file's full path;
+/// each file becomes one spectrum (or one per column of a separate-column format), appended,
+/// made current, read and recalculated with a redraw; finally the window is brought up to date.
+void DropFiles(AppState &app, const std::vector<std::string> &files, LoadingHost &host);
+
+} // namespace orven
