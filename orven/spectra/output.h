@@ -105,7 +105,7 @@ std::optional<std::string> OutputFileText(const OutputSource &source, OutputOpti
 
 struct OutputResult {
     bool ok = false;
-    std::string message; ///< the text to show when not ok (caption "Error")
+    std::string message; ///< shown when not ok: caption "Error", exclamation icon, no owner
 };
 
 /// Writes the output file to `path` in one piece (a failed write leaves any old file as it
