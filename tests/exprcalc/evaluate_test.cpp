@@ -56,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     Powers, FormulaValue,
     testing::Values(ValueCase{"0^0", {}, 1}, ValueCase{"a^0", {{'a', 0}}, 1},
                     ValueCase{"2^0.5", {}, 1.4142135623730951}, ValueCase{"2^500.5", {}, 0},
+                    // e^(432.5·ln 2), just inside the cut-off.
+                    ValueCase{"2^432.5", {}, 1.5684588341625787e+130},
                     ValueCase{"a^3", {{'a', -2}}, -8}, ValueCase{"a^(-2)", {{'a', 2}}, 0.25},
                     ValueCase{"a^(b)", {{'a', 3}, {'b', 2}}, 9}, ValueCase{"2^(-1074)", {}, 5e-324},
                     // Huge integral exponents finish and keep the parity of the exponent.
