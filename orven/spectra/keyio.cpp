@@ -1,5 +1,6 @@
 #include "spectra/keyio.h"
 
+#include "spectra/formula.h"
 #include "spectra/numbers.h"
 
 #include <algorithm>
@@ -28,6 +29,20 @@ const StyleKey StyleKeys[StyleCount] = {
 const StyleKey &StyleKeyOf(Style s) {
     return StyleKeys[static_cast<int>(s)];
 }
+
+const VisibilityKey VisibilityKeys[11] = {
+    {"vis_i0", &SpectrumParams::vis_i0, false},
+    {"vis_i1", &SpectrumParams::vis_i1, false},
+    {"vis_mu", &SpectrumParams::vis_mu, true},
+    {"vis_preedge", &SpectrumParams::vis_preedge, false},
+    {"vis_preedge_subtr", &SpectrumParams::vis_preedge_subtr, true},
+    {"vis_muDer", &SpectrumParams::vis_muDer, false},
+    {"vis_muDer2", &SpectrumParams::vis_muDer2, false},
+    {"vis_ref", &SpectrumParams::vis_ref, false},
+    {"vis_derref", &SpectrumParams::vis_derref, false},
+    {"vis_corr", &SpectrumParams::vis_corr, true},
+    {"vis_baseline_subtr", &SpectrumParams::vis_baseline_subtr, false},
+};
 
 std::string KeyReader::text(std::string_view key, std::string_view fallback, size_t buffer) const {
     std::string v = m_profile.text(m_section, key, fallback);
@@ -128,6 +143,54 @@ void ReadKnots(const KeyReader &keys, SpectrumParams &p) {
             f ? static_cast<uint8_t>(*f) : static_cast<uint8_t>(1);
     }
     p.KnotsValid = true;
+}
+
+void ReadFormula(const KeyReader &keys, std::string_view key, std::string_view fallback,
+                 Formula &f) {
+    f.text = keys.text(key, fallback, 256);
+    CompileFormula(f);
+}
+
+void ReadSpectrumKeys(const KeyReader &keys, SpectrumParams &p) {
+    for (const StyleKey &s : StyleKeys)
+        p.style(s.style) = keys.line(s.lineKey, s.defaultSpec);
+    for (const VisibilityKey &v : VisibilityKeys)
+        p.*(v.flag) = keys.boolean(v.key, v.fallback);
+    p.vis_convOfDeconv = true;
+
+    p.WhereEnergy = keys.integerText("WhereEnergy", "-2", -2);
+    p.ReperEnergy = keys.real("ReperEnergy", "8979", 8979);
+    p.EShiftSet = false;
+    p.EShift = p.EShift_ref = 0;
+    if (p.WhereEnergy == 3) {
+        p.EShift_ref = keys.real("EShift_ref", "0", 0);
+        p.EShift = p.EShift_ref;
+        p.EShiftSet = true;
+    }
+    p.SmoothRefDer = static_cast<int16_t>(keys.integer("SmoothRefDer", 0));
+    p.SmoothMuDer = static_cast<int16_t>(keys.integer("SmoothMuDer", 0));
+    ReadFormula(keys, "response formula", "gau(e,0,4)", p.responseFormula);
+    p.muCorr = keys.integerText("muCorr", "-2", -2);
+    p.TypeOfCorrection = static_cast<uint8_t>(keys.integer("TypeOfCorrection", 0));
+    ReadFormula(keys, "correction formula", "1", p.correctionFormula);
+    p.Background = ParseBackground(keys.text("Background", "01100000000", 15));
+    p.Normalize = keys.integerText("Normalize", "-1", -1);
+    p.NormalizeAtE = keys.real("NormalizeAtE", "9029", 9029);
+    p.NormalizePostBegE = keys.real("NormalizePostBegE", "-1", -1);
+    p.NormalizePostEndE = keys.real("NormalizePostEndE", "-1", -1);
+    p.EMinAuto = keys.boolean("EMinAuto", true);
+    p.EMaxAuto = keys.boolean("EMaxAuto", true);
+    p.EMin = keys.real("EMin", "0", 0);
+    p.EMax = keys.real("EMax", "100000", 0);
+    p.Transf2NewGrid = keys.boolean("Transf2NewGrid", false);
+    p.EMinGrid = keys.real("EMinGrid", "0", 0);
+    p.dENew = keys.real("dENew", "0.2", 0.2);
+    p.BaseLine = keys.integerText("BaseLine", "-2", -2);
+    p.BaseLineReg = keys.real("BaseLineReg", "0.1", 0.1);
+    p.BaseLineNKnots = static_cast<int16_t>(keys.integer("BaseLineNKnots", 10));
+    ReadKnots(keys, p);
+    p.FitConv = static_cast<int16_t>(keys.integer("FitConv", 0));
+    ReadFormula(keys, "fit_response_formula", "gau(e,0,4)", p.fitResponseFormula);
 }
 
 void WriteKnots(KeyWriter &keys, const SpectrumParams &p) {

@@ -69,6 +69,27 @@ struct StyleKey {
 extern const StyleKey StyleKeys[StyleCount];
 const StyleKey &StyleKeyOf(Style s);
 
+/// A visibility switch of the parameter block, its key and its default.
+struct VisibilityKey {
+    const char *key;
+    bool SpectrumParams::*flag;
+    bool fallback;
+};
+/// The visibility keys in the order they follow their styles in the settings table.
+extern const VisibilityKey VisibilityKeys[11];
+
+/// Reads a formula text (at most 255 characters) and compiles it.
+void ReadFormula(const KeyReader &keys, std::string_view key, std::string_view fallback,
+                 Formula &f);
+
+/// Reads the keys that the default spectrum's [Spectrum] and the spectrum sections of a project
+/// share, with their defaults and fallbacks: every curve style and visibility switch, the energy
+/// reference (`EShift_ref` only with `WhereEnergy` 3, which sets the shift; otherwise no shift
+/// is set), the derivative smoothing, the response and correction formulas, the mu correction,
+/// the background, the normalization, the energy limits, the new grid, the base line with its
+/// knots, and the fit's convolution and response formula. `vis_convOfDeconv` becomes true.
+void ReadSpectrumKeys(const KeyReader &keys, SpectrumParams &p);
+
 /// The 11 background switches as '0'/'1' characters, and back (only '1' means true).
 std::string BackgroundText(const std::array<bool, 11> &flags);
 std::array<bool, 11> ParseBackground(std::string_view text);
