@@ -22,6 +22,18 @@ bool DataLines::next(std::string_view &line) {
     return true;
 }
 
+int ColumnNumber(char letter) {
+    if (letter >= 'A' && letter <= 'Z')
+        return letter - 'A' + 1;
+    if (letter >= 'a' && letter <= 'z')
+        return letter - 'a' + 27;
+    return 0;
+}
+
+char ColumnLetter(int number) {
+    return static_cast<char>(number <= 26 ? 'A' + number - 1 : 'a' + number - 27);
+}
+
 std::string SplitLineToTabs(std::string_view line) {
     std::string spaced;
     spaced.reserve(line.size());

@@ -39,6 +39,11 @@ private:
     bool m_ended = false;
 };
 
+/// The column number (1 … 52) of a column letter ('A' … 'Z', 'a' … 'z'), 0 for anything else.
+int ColumnNumber(char letter);
+/// The letter of column 1 … 52.
+char ColumnLetter(int number);
+
 /// The numbers of one line.
 struct LineNumbers {
     enum Kind {

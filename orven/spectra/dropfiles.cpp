@@ -2,6 +2,7 @@
 
 #include "lfn/paths.h"
 #include "shell/libraries.h"
+#include "spectra/datalines.h"
 
 #include "platform/profile.h"
 
@@ -13,14 +14,6 @@ constexpr int16_t EnergyMuType = 102;
 UserFormat &currentFormat(AppState &app) {
     // The record lives in the application's buffer of exactly its size.
     return *reinterpret_cast<UserFormat *>(app.CurrentFormat.data());
-}
-
-int columnNumber(char letter) {
-    return letter >= 'a' ? letter - 'a' + 27 : letter - 'A' + 1;
-}
-
-char columnLetter(int number) {
-    return static_cast<char>(number <= 26 ? 'A' + number - 1 : 'a' + number - 27);
 }
 
 void load(AppState &app, std::unique_ptr<Spectrum> s, LoadingHost &host) {
@@ -64,8 +57,7 @@ DataType DetermineDataType(AppState &app, const std::string &path, const TypeSet
         result.type = EnergyMuType;
     if (result.type >= 112 && result.type <= 161 && format.SeparateColumns) {
         result.separateColumns = true;
-        result.firstColumn = static_cast<char>(format.I1Formula[2]);
-        result.lastColumn = static_cast<char>(format.I1Formula[3]);
+        result.columns = SeparateColumnRange(format);
     }
     return result;
 }
@@ -93,9 +85,9 @@ void DropFiles(AppState &app, const std::vector<std::string> &files, LoadingHost
             load(app, NewSpectrumFor(app, file, t.type), host);
             continue;
         }
-        for (int n = columnNumber(t.firstColumn); n <= columnNumber(t.lastColumn); ++n) {
+        for (int n = ColumnNumber(t.columns.first); n <= ColumnNumber(t.columns.last); ++n) {
             auto s = NewSpectrumFor(app, file, t.type);
-            s->SeparateColumn = columnLetter(n);
+            s->SeparateColumn = ColumnLetter(n);
             load(app, std::move(s), host);
         }
     }

@@ -44,10 +44,9 @@ TypeSet SpectrumTypes();
 /// The recognised type of a file.
 struct DataType {
     int16_t type = 100;
-    /// A user format that loads its i1 columns as separate spectra, from `firstColumn` to
-    /// `lastColumn` (letters).
+    /// A user format that loads its i1 columns as separate spectra, one per column.
     bool separateColumns = false;
-    char firstColumn = 0, lastColumn = 0;
+    ColumnRange columns{};
 };
 
 /// The type of the file at `path` among `allowed`, filling the application's current format. A

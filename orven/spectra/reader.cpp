@@ -20,6 +20,11 @@ WrongDataAnswer FixedAnswerHost::askWrongData(const std::string &message) {
     return m_answer;
 }
 
+ColumnRange SeparateColumnRange(const UserFormat &format) {
+    // The i1 formula of such a format holds "_" and the two letters, length-prefixed.
+    return {static_cast<char>(format.I1Formula[2]), static_cast<char>(format.I1Formula[3])};
+}
+
 namespace {
 
 constexpr const char *WrongFormat = "Wrong data file format";
@@ -48,15 +53,6 @@ public:
 private:
     ReaderHost &m_host;
 };
-
-/// The column number (1 … 52) of a column letter, 0 for anything else.
-int columnNumber(char letter) {
-    if (letter >= 'A' && letter <= 'Z')
-        return letter - 'A' + 1;
-    if (letter >= 'a' && letter <= 'z')
-        return letter - 'a' + 27;
-    return 0;
-}
 
 /// A compiled formula of a user format evaluated on one row's columns.
 bool evaluate(const unsigned char *formula, const std::vector<double> &values, double &result) {
@@ -320,14 +316,12 @@ bool Reading::readUserFormat(std::vector<MeasuredPoint> &points) {
     m_s.Description = "File format: " + m_s.Format.substr(0, m_s.Format.find(FieldSeparator));
     char column = 0;
     if (f.SeparateColumns) {
-        // I1Formula holds "_" and the first and last column letter of the range.
-        char firstLetter = static_cast<char>(f.I1Formula[2]);
-        int number = columnNumber(m_s.SeparateColumn);
-        if (number < columnNumber(firstLetter) ||
-            number > columnNumber(static_cast<char>(f.I1Formula[3])))
-            m_s.SeparateColumn = firstLetter;
+        ColumnRange range = SeparateColumnRange(f);
+        int number = ColumnNumber(m_s.SeparateColumn);
+        if (number < ColumnNumber(range.first) || number > ColumnNumber(range.last))
+            m_s.SeparateColumn = range.first;
         column = m_s.SeparateColumn;
-        m_s.Description += ", column " + std::to_string(columnNumber(column));
+        m_s.Description += ", column " + std::to_string(ColumnNumber(column));
     }
     m_s.HasReference = f.RefFormula[0] > 0;
 

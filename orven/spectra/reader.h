@@ -57,6 +57,12 @@ struct ReadContext {
     ReaderHost &host;
 };
 
+/// The first and last column letter of a format that loads its i1 columns as separate spectra.
+struct ColumnRange {
+    char first, last;
+};
+ColumnRange SeparateColumnRange(const UserFormat &format);
+
 /// Every run of spaces becomes one TAB, then every run of commas becomes one TAB.
 std::string SplitLineToTabs(std::string_view line);
 
