@@ -1,0 +1,25 @@
+// The errors of the parameters from the curvature of χ²: the independent error of each
+// parameter, the correlation of each pair and the supreme projection (the largest error a
+// parameter has when one other parameter may follow it).
+#pragma once
+
+#include "fitting/curvature.h"
+#include "spectra/sorted.h"
+
+namespace orven {
+
+/// Below this, 1 − g_ij² / (g_ii·g_jj) leaves a pair too nearly dependent for a correlation.
+constexpr double DependenceLimit = 1e-4;
+
+/// δ_ind = √(2 / g_ii) for every curvature-valid entry (−1 for the others), δ_int reset to −1,
+/// the correlation of every pair of valid entries, and δ_sup of every parameter not fixed by
+/// "=": the largest √(2·g_jj / (g_ii·g_jj − g_ij²)) over the other such parameters j, −1 when a
+/// pair has no correlation or no positive determinant, or when there is no other parameter.
+/// False when a parameter without a valid curvature has another parameter to pair with: the
+/// supreme projections are then left undefined, and the integrated errors are not to be formed.
+bool IndependentErrors(CurvatureTable &table);
+
+/// Stores δ_ind, δ_sup and δ_int of every entry into the parameter of its letter.
+void StoreErrors(const CurvatureTable &table, FitParameterList &parameters);
+
+} // namespace orven
