@@ -35,19 +35,21 @@ char ColumnLetter(int number) {
 }
 
 std::string SplitLineToTabs(std::string_view line) {
-    std::string spaced;
-    spaced.reserve(line.size());
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == ' ' && i > 0 && line[i - 1] == ' ')
-            continue;
-        spaced.push_back(line[i] == ' ' ? '\t' : line[i]);
-    }
+    // One pass doing both steps: a space that follows a space is dropped and a space becomes
+    // a TAB; of what remains, a comma that follows a comma is dropped and a comma becomes a TAB.
     std::string result;
-    result.reserve(spaced.size());
-    for (size_t i = 0; i < spaced.size(); ++i) {
-        if (spaced[i] == ',' && i > 0 && spaced[i - 1] == ',')
+    result.reserve(line.size());
+    char previous = 0;     // the previous character of the line
+    char previousKept = 0; // the previous character the spaces step kept
+    for (char c : line) {
+        bool repeatedSpace = c == ' ' && previous == ' ';
+        previous = c;
+        if (repeatedSpace)
             continue;
-        result.push_back(spaced[i] == ',' ? '\t' : spaced[i]);
+        bool repeatedComma = c == ',' && previousKept == ',';
+        previousKept = c;
+        if (!repeatedComma)
+            result.push_back(c == ' ' || c == ',' ? '\t' : c);
     }
     return result;
 }

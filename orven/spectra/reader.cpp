@@ -54,17 +54,24 @@ private:
     ReaderHost &m_host;
 };
 
+/// The columns of one row as the formula library takes them: 'A' … 'Z' and 'a' … 'z'.
+struct FormulaColumns {
+    double upper[26] = {};
+    double lower[26] = {};
+    explicit FormulaColumns(const std::vector<double> &values) {
+        for (size_t k = 0; k < values.size() && k < MaxColumns; ++k)
+            (k < 26 ? upper[k] : lower[k - 26]) = values[k];
+    }
+};
+
 /// A compiled formula of a user format evaluated on one row's columns.
-bool evaluate(const unsigned char *formula, const std::vector<double> &values, double &result) {
+bool evaluate(const unsigned char *formula, const FormulaColumns &columns, double &result) {
     auto algfunc = Lib()._ALGFUNC;
     if (!algfunc)
         return false;
-    double upper[26] = {};
-    double lower[26] = {};
-    for (size_t k = 0; k < values.size() && k < MaxColumns; ++k)
-        (k < 26 ? upper[k] : lower[k - 26]) = values[k];
     uint8_t code = 0;
-    long double value = algfunc(formula, lower, upper, static_cast<int16_t>(MaxColumns), &code);
+    long double value =
+        algfunc(formula, columns.lower, columns.upper, static_cast<int16_t>(MaxColumns), &code);
     result = static_cast<double>(value);
     return code == 0 && std::isfinite(result);
 }
@@ -270,7 +277,7 @@ bool Reading::readUserFormatRows(DataLines &lines, const UserFormat &f) {
                                  platform::Icon::Exclamation);
         }
         double energy = 0;
-        if (!evaluate(f.EnergyFormula, numbers.values, energy))
+        if (!evaluate(f.EnergyFormula, FormulaColumns(numbers.values), energy))
             return fail(FormulaTrouble);
         if (f.EnergyPower == 3)
             energy *= 1000;
@@ -284,15 +291,16 @@ bool Reading::userFormatPoints(const UserFormat &f, char column,
                                std::vector<MeasuredPoint> &points) {
     for (const DataRow &row : m_rows) {
         MeasuredPoint p{.energy = row.key};
-        bool ok = evaluate(f.I0Formula, row.values, p.i0);
+        FormulaColumns columns(row.values);
+        bool ok = evaluate(f.I0Formula, columns, p.i0);
         if (column) {
             const double *value = row.column(column);
             p.i1 = value ? *value : 0.0;
         } else {
-            ok = ok && evaluate(f.I1Formula, row.values, p.i1);
+            ok = ok && evaluate(f.I1Formula, columns, p.i1);
         }
         if (m_s.HasReference)
-            ok = ok && evaluate(f.RefFormula, row.values, p.reference);
+            ok = ok && evaluate(f.RefFormula, columns, p.reference);
         if (!ok)
             return fail(FormulaTrouble);
         points.push_back(p);

@@ -259,6 +259,7 @@ TEST(SplitLineToTabs, RunsOfSpacesThenRunsOfCommasBecomeOneTab) {
     EXPECT_EQ(SplitLineToTabs("1   2,3,,,4"), "1\t2\t3\t4");
     EXPECT_EQ(SplitLineToTabs("1, 2"), "1\t\t2");
     EXPECT_EQ(SplitLineToTabs("a\t\tb"), "a\t\tb");
+    EXPECT_EQ(SplitLineToTabs("1 , ,2"), "1\t\t\t\t2");
 }
 
 // The busy cursor is on while the file is read and off afterwards.

@@ -11,8 +11,11 @@ LineSplit SplitLine(std::string_view window) {
     std::string_view chunk = window.substr(0, LineChunk);
     // The first line end of either kind ends the line, so that files mixing LF-only and CR
     // line ends still give their lines one by one.
-    size_t end = chunk.find_first_of("\r\n");
-    if (end == std::string_view::npos)
+    // A plain scan: find_first_of looks each byte up in the set with a call of its own.
+    size_t end = 0;
+    while (end < chunk.size() && chunk[end] != '\r' && chunk[end] != '\n')
+        ++end;
+    if (end == chunk.size())
         return {chunk.size(), chunk.size()};
     size_t consumed = end + 1;
     if (chunk[end] == '\r' && consumed < window.size() && window[consumed] == '\n')
