@@ -2,6 +2,7 @@
 // unknown errors, the curvatures and the errors derived from them, on models whose answers are
 // known in closed form.
 #include "fitting_fixture.h"
+#include "line_data.h"
 
 #include "fitting/distributions.h"
 #include "fitting/errors.h"
@@ -15,53 +16,12 @@
 namespace orven::testing {
 namespace {
 
-// y = 1 + 2E + 0.1 sin 3E on E = 0 … 19, and its least-squares straight line.
-double lineData(double e) {
-    return 1 + 2 * e + 0.1 * std::sin(3 * e);
-}
-
-std::vector<double> lineEnergies() {
-    std::vector<double> e;
-    for (int i = 0; i < 20; ++i)
-        e.push_back(i);
-    return e;
-}
-
-struct LineFit {
-    double a, b, sa, sb, rss;
-    double sumE, sumE2;
-};
-
-LineFit leastSquaresLine() {
-    const std::vector<double> e = lineEnergies();
-    const double n = static_cast<double>(e.size());
-    double se = 0, se2 = 0, sy = 0, sey = 0;
-    for (double x : e) {
-        se += x;
-        se2 += x * x;
-        sy += lineData(x);
-        sey += x * lineData(x);
-    }
-    const double det = n * se2 - se * se;
-    LineFit f{};
-    f.b = (n * sey - se * sy) / det;
-    f.a = (sy - f.b * se) / n;
-    for (double x : e)
-        f.rss += std::pow(lineData(x) - f.a - f.b * x, 2);
-    const double s2 = f.rss / (n - 2);
-    f.sa = std::sqrt(s2 * se2 / det);
-    f.sb = std::sqrt(s2 * n / det);
-    f.sumE = se;
-    f.sumE2 = se2;
-    return f;
-}
-
 // One spectrum with a fitting formula and its parameters, the workspace and the constraints.
 class StatisticsTest : public FittingTest {
 protected:
     Spectrum &makeSpectrum(const std::string &formula,
-                           const std::function<double(double)> &f = lineData) {
-        spectra.append(FitSpectrum(lineEnergies(), f, formula));
+                           const std::function<double(double)> &f = LineData) {
+        spectra.append(FitSpectrum(LineEnergies(), f, formula));
         return spectra.at(spectra.count() - 1);
     }
 
@@ -115,7 +75,7 @@ TEST(VertexChi2, FormsBothErrorSources) {
 }
 
 TEST_F(StatisticsTest, Chi2AtTheFittedPointIsNuWithUnknownErrors) {
-    const LineFit line = leastSquaresLine();
+    const LineFit line = LeastSquaresLine();
     Spectrum &s = makeSpectrum("a+b*E");
     AddParameter(s, 'a', line.a + 0.05, 1e-3, true); // not even at the minimum
     AddParameter(s, 'b', line.b, 1e-3, true);
@@ -134,7 +94,7 @@ TEST_F(StatisticsTest, Chi2AtTheFittedPointIsNuWithUnknownErrors) {
 }
 
 TEST_F(StatisticsTest, ErrorsOfAStraightLineAreTheLeastSquaresErrors) {
-    const LineFit line = leastSquaresLine();
+    const LineFit line = LeastSquaresLine();
     Spectrum &s = makeSpectrum("a+b*E");
     AddParameter(s, 'a', line.a, 1e-3, true);
     AddParameter(s, 'b', line.b, 2, false); // a relative step of 2 %
@@ -170,7 +130,7 @@ TEST_F(StatisticsTest, ErrorsOfAStraightLineAreTheLeastSquaresErrors) {
 }
 
 TEST_F(StatisticsTest, AParameterWithNoEffectLeavesItsErrorsUndefined) {
-    const LineFit line = leastSquaresLine();
+    const LineFit line = LeastSquaresLine();
     Spectrum &s = makeSpectrum("a+b*E");
     AddParameter(s, 'a', line.a, 1e-3, true);
     AddParameter(s, 'b', line.b, 1e-3, true);
@@ -193,7 +153,7 @@ TEST_F(StatisticsTest, AParameterWithNoEffectLeavesItsErrorsUndefined) {
 }
 
 TEST_F(StatisticsTest, AParameterFixedByAConstraintIsLeftOut) {
-    const LineFit line = leastSquaresLine();
+    const LineFit line = LeastSquaresLine();
     Spectrum &s = makeSpectrum("a+b*E+0*c");
     AddParameter(s, 'a', line.a, 1e-3, true);
     AddParameter(s, 'b', line.b, 1e-3, true);
@@ -317,7 +277,7 @@ TEST_F(HandTable, ANegativeDeterminantIsReported) {
 }
 
 TEST_F(StatisticsTest, CopyDeltasGivesOneEntryPerParameter) {
-    const LineFit line = leastSquaresLine();
+    const LineFit line = LeastSquaresLine();
     Spectrum &s = makeSpectrum("a+b*E+0*c");
     AddParameter(s, 'a', line.a, 1e-3, true);
     AddParameter(s, 'b', line.b, 1e-3, true);
@@ -351,7 +311,7 @@ TEST_F(StatisticsTest, Chi2NeedsAKnownErrorOtherThanZero) {
 }
 
 TEST_F(StatisticsTest, UnknownErrorsNeedDegreesOfFreedom) {
-    spectra.append(FitSpectrum({1, 2}, lineData, "a+b*E"));
+    spectra.append(FitSpectrum({1, 2}, LineData, "a+b*E"));
     Spectrum &s = spectra.at(0);
     AddParameter(s, 'a', 1);
     AddParameter(s, 'b', 2);
