@@ -14,7 +14,8 @@ void loadSpectra(AppState &app, const std::vector<std::string> &arguments, Comma
     ReaderHost &reader = host.readerHost();
     int firstNew = app.Spectra.count();
     for (const std::string &argument : arguments) {
-        DataType t = DetermineDataType(app, LongForm(FullPathOf(argument)), SpectrumTypes());
+        std::string path = LongForm(FullPathOf(argument));
+        DataType t = DetermineDataType(app, path, SpectrumTypes());
         if (t.type == UnknownType) {
             platform::MessageBox(reader.owner(), "Unknown data file format", argument,
                                  platform::Icon::Exclamation);
@@ -22,7 +23,7 @@ void loadSpectra(AppState &app, const std::vector<std::string> &arguments, Comma
         }
         // One spectrum per file, also for a format whose columns are separate spectra: the
         // reader then takes the first of them.
-        app.Spectra.append(NewSpectrumFor(app, argument, t.type));
+        app.Spectra.append(NewSpectrumFor(app, path, t.type));
     }
     if (app.Spectra.count() == firstNew)
         return;

@@ -141,6 +141,19 @@ TEST_F(Loading, SeveralDataFilesAreReadInOrderAndTheLastIsCurrent) {
     EXPECT_EQ(app.CurrentSpectrum, &app.Spectra.at(1));
 }
 
+TEST_F(Loading, ArgumentsBecomeSpectraOfTheirFullPaths) {
+    twoColumns("a.dat");
+    threeColumns("b.dat");
+    auto before = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    HandleCommandLine(app, {"a.dat", "./b.dat"}, host);
+    std::filesystem::current_path(before);
+    ASSERT_EQ(app.Spectra.count(), 2);
+    EXPECT_EQ(app.Spectra.at(0).FileName, path("a.dat"));
+    EXPECT_EQ(app.Spectra.at(1).FullPath, path("b.dat"));
+    EXPECT_EQ(app.Spectra.at(1).LastIndex, 2);
+}
+
 TEST_F(Loading, AnUnknownFileAmongSeveralIsLeftOutWithItsMessage) {
     std::string a = twoColumns("a.dat"), b = threeColumns("b.dat");
     std::string junk = write("junk.txt", "nothing\nto read\n");
