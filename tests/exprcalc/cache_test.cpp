@@ -81,6 +81,31 @@ TEST(ProgramCache, TheSameBytesAtAnotherAddressGiveTheSameResult) {
     EXPECT_EQ(code, 3);
 }
 
+TEST(DecodedProgram, PeaksOfLettersGiveTheBitsOfTheirStepByStepForm) {
+    // gau(a,b,c) and lor(a,b,c) run as single steps; 1*a keeps them apart as separate pushes.
+    for (const char *name : {"gau", "lor"}) {
+        Buffer fused(""), plain("");
+        Load(fused, std::string(name) + "(a,b,c)-c");
+        Load(plain, std::string(name) + "(1*a,b,c)-c");
+        for (double a : {0.0, 1.0, -2.5, 8979.25, 1e300}) {
+            for (double b : {0.0, 1.0, 8979.0}) {
+                std::array<double, 26> lower{};
+                lower[0] = a;
+                lower[1] = b;
+                lower[2] = 1.5;
+                uint8_t code1 = 99, code2 = 99;
+                const long double x =
+                    _ALGFUNC(fused.bytes.data(), lower.data(), nullptr, 26, &code1);
+                const long double y =
+                    _ALGFUNC(plain.bytes.data(), lower.data(), nullptr, 26, &code2);
+                EXPECT_EQ(code1, 0);
+                EXPECT_EQ(code2, 0);
+                EXPECT_EQ(x, y) << name << ' ' << a << ' ' << b;
+            }
+        }
+    }
+}
+
 TEST(ProgramCache, ThreadsKeepTheirOwnPrograms) {
     // Every thread evaluates its own formulas, in turns, from one shared buffer each.
     auto work = [](int k, bool *ok) {

@@ -208,6 +208,15 @@ template <bool WithFunctions>
             top = Lor(pop(), m, top);
             break;
         }
+        case Op::GauLetters:
+            FunctionStep<WithFunctions>();
+            *next++ = top;
+            top = Gau(letters[step->slot], letters[step->slot2], letters[step->slot3]);
+            break;
+        case Op::LorLetters:
+            *next++ = top;
+            top = Lor(letters[step->slot], letters[step->slot2], letters[step->slot3]);
+            break;
         case Op::Vgt: {
             FunctionStep<WithFunctions>();
             const double g = pop();

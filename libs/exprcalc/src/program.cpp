@@ -184,18 +184,32 @@ public:
                 add(BinaryOp(b));
         } else if (b == code::Negation && last && last->op == Op::Constant) {
             last->value = -last->value;
+        } else if ((b == code::Gau || b == code::Lor) && lastPushLetters(3)) {
+            m_count -= 3;
+            const Instruction *x = &m_program.steps[m_count];
+            add(b == code::Gau ? Op::GauLetters : Op::LorLetters, 0, x[0].slot, x[1].slot,
+                x[2].slot);
         } else {
             add(FunctionOp(b));
         }
     }
 
-    void stop(uint8_t code) { add(Op::Stop, 0, 0, code); }
+    void stop(uint8_t code) { add(Op::Stop, 0, 0, 0, 0, code); }
     void result() { add(Op::Result); }
 
 private:
-    void add(Op op, double value = 0, uint8_t slot = 0, uint8_t code = 0) {
-        m_program.steps[m_count++] = Instruction{value, op, slot, code};
+    void add(Op op, double value = 0, uint8_t slot = 0, uint8_t slot2 = 0, uint8_t slot3 = 0,
+             uint8_t code = 0) {
+        m_program.steps[m_count++] = Instruction{value, op, slot, slot2, slot3, code};
         m_program.functions |= CallsFunction(op);
+    }
+    bool lastPushLetters(int n) const {
+        if (m_count < n)
+            return false;
+        for (int i = m_count - n; i < m_count; ++i)
+            if (m_program.steps[i].op != Op::Variable)
+                return false;
+        return true;
     }
     void change(Instruction &step, Op op) {
         step.op = op;

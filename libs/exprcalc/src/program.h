@@ -48,6 +48,10 @@ enum class Op : uint8_t {
     Rect,
     Gau,
     Lor,
+    // gau and lor of three letters (x `slot`, m `slot2`, s `slot3`), as fitting formulas
+    // write their peaks: three pushes directly followed by the function.
+    GauLetters,
+    LorLetters,
     Vgt,
     Mu,
     Stop,   // end the evaluation with result code `code`
@@ -74,6 +78,7 @@ inline bool CallsFunction(Op op) {
     case Op::Th:
     case Op::Ath:
     case Op::Gau:
+    case Op::GauLetters:
     case Op::Vgt:
     case Op::Mu:
         return true;
@@ -93,6 +98,8 @@ struct Instruction {
     double value;
     Op op;
     uint8_t slot;
+    uint8_t slot2;
+    uint8_t slot3;
     uint8_t code;
 };
 
