@@ -62,8 +62,9 @@ TEST_P(NistStatistics, IntegratedErrorsAreTheCertifiedDeviations) {
     double largest = 0;
     for (size_t k = 0; k < p->certified.size(); ++k) {
         const StatisticsEntry &e = statistics.table().entry(static_cast<int>(k) + 1);
-        if (expected.positiveDefinite)
+        if (expected.positiveDefinite) {
             ASSERT_GT(e.deltaIntegrated, 0) << e.name;
+        }
         if (e.deltaIntegrated <= 0) {
             figures += " " + e.name + " undefined";
             continue;
