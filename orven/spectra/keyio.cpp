@@ -4,7 +4,9 @@
 #include "spectra/numbers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <optional>
 
 namespace orven {
 
@@ -78,6 +80,62 @@ double KeyReader::real(std::string_view key, std::string_view missing, double ba
 
 LineSpec KeyReader::line(std::string_view key, std::string_view fallback) const {
     return ParseLineSpec(text(key, fallback, 30));
+}
+
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string_view::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+std::string lowerCase(std::string_view s) {
+    std::string lower(s);
+    for (char &c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// The name of a section line as profile files have it: a line that starts with "[" after
+// blanks and holds a "]"; the name is the text between, without blanks around it.
+std::optional<std::string_view> sectionName(std::string_view line) {
+    std::string_view t = trimmed(line);
+    if (t.empty() || t.front() != '[' || t.find(']') == std::string_view::npos)
+        return std::nullopt;
+    return trimmed(t.substr(1, t.find(']') - 1));
+}
+
+} // namespace
+
+ProfileSections::ProfileSections(const platform::Profile &profile) {
+    // The serialized profile ends every line with CR LF, whatever the file had.
+    const std::string text = profile.serialize();
+    std::string name, lines;
+    bool inSection = false;
+    auto close = [&] {
+        if (inSection)
+            m_sections.try_emplace(lowerCase(name), platform::Profile::parse(lines));
+    };
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find("\r\n", at);
+        const std::string_view line = std::string_view(text).substr(at, end - at);
+        at = end + 2;
+        if (auto section = sectionName(line)) {
+            close();
+            name = *section;
+            lines.clear();
+            inSection = true;
+        }
+        lines.append(line).append("\r\n");
+    }
+    close();
+}
+
+const platform::Profile &ProfileSections::operator[](std::string_view name) const {
+    auto it = m_sections.find(lowerCase(trimmed(name)));
+    return it == m_sections.end() ? m_empty : it->second;
 }
 
 void KeyWriter::text(std::string_view key, std::string_view value) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace orven {
 
@@ -39,6 +40,21 @@ public:
 private:
     const platform::Profile &m_profile;
     std::string m_section;
+};
+
+/// A profile file split into its sections, so that each section of a large file (a project of
+/// many spectra) is found at once instead of by a scan from the top for every key.
+class ProfileSections {
+public:
+    /// The sections of `profile`; keys outside every section are dropped, as no read finds them.
+    explicit ProfileSections(const platform::Profile &profile);
+    /// The first section named `name` (compared without regard to letter case) as a profile of
+    /// its own, or an empty profile.
+    const platform::Profile &operator[](std::string_view name) const;
+
+private:
+    std::unordered_map<std::string, platform::Profile> m_sections;
+    platform::Profile m_empty;
 };
 
 class KeyWriter {

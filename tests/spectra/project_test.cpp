@@ -1,9 +1,12 @@
 #include "spectra/project.h"
 #include "spectra/projectkeys.h"
 
+#include "lfn/paths.h"
 #include "processing/special.h"
+#include "spectra/numbers.h"
 
 #include "../shell/testdir.h"
+#include "reading_support.h"
 
 #include "platform/messages.h"
 #include "platform/profile.h"
@@ -21,11 +24,15 @@ namespace {
 
 const std::string Fixtures = std::string(ORVEN_SOURCE_DIR) + "/tests/spectra/fixtures/project/";
 
-std::string fixture(const std::string &name) {
-    std::ifstream in(Fixtures + name, std::ios::binary);
+std::string bytesOf(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
+}
+
+std::string fixture(const std::string &name) {
+    return bytesOf(Fixtures + name);
 }
 
 FitParameter parameter(char name, double value, double step, int16_t reference = 0) {
@@ -392,6 +399,18 @@ TEST(ProjectKeys, ExistingFitParametersAreReplaced) {
     EXPECT_EQ((*s.Params.FitParameters)[0].value, 0.5);
 }
 
+TEST(ProjectKeys, SectionsAreFoundAsAProfileReadsThem) {
+    const platform::Profile whole = platform::Profile::parse(
+        "Stray=0\n[Spectra]\rCount=2\n  [ spectrum1 ]  \r\nfile=a\r\n[abc\r\nx=1\r\n"
+        "[Spectrum1]\r\nfile=b\r\n[PCA]\r\nisPCA=1\r\n");
+    const ProfileSections sections(whole);
+    for (const char *name : {"Spectra", "Spectrum1", "PCA", "Nowhere"})
+        for (const char *key : {"Count", "file", "x", "isPCA", "Stray"})
+            EXPECT_EQ(sections[name].value(name, key), whole.value(name, key))
+                << name << " " << key;
+    EXPECT_EQ(sections["SPECTRUM1"].value("Spectrum1", "file"), "a") << "the first one counts";
+}
+
 TEST(ProjectKeys, PopupMessages) {
     struct Case {
         const char *name;
@@ -414,4 +433,362 @@ TEST(ProjectKeys, PopupMessages) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(ReadProjectMessage(platform::Profile::parse(c.section)), c.expected) << c.name;
+}
+
+namespace {
+
+using reading_test::ReadingTest;
+using reading_test::SimpleFormat;
+
+// Records what loading asks of the main window and processes the spectra as the batch tool
+// does.
+class RecordingHost : public UnattendedProjectHost {
+public:
+    explicit RecordingHost(AppState &app) : UnattendedProjectHost(app.Spectra) {}
+    ReaderHost &readerHost() override { return reader; }
+    void closeProjectMessage() override { events.push_back("close message"); }
+    void leaveEmptyState() override { events.push_back("leave empty state"); }
+    void forgetSpectra() override { events.push_back("forget spectra"); }
+    void showLoadingNumber(int number) override {
+        events.push_back("number " + std::to_string(number));
+    }
+    void markChanged() override { events.push_back("changed"); }
+    void recalculate(Spectrum &s, bool redraw) override {
+        events.push_back("recalculate");
+        UnattendedProjectHost::recalculate(s, redraw);
+    }
+    void showPrincipalComponents(const PCASettings &settings, const PCAResult &result) override {
+        events.push_back("components " + std::to_string(settings.isPCA) + " " +
+                         settings.PCASetString);
+        components = result;
+    }
+    void refreshAfterLoading() override { events.push_back("refresh"); }
+    void enterEmptyState() override { events.push_back("empty state"); }
+    void showProjectMessage(const ProjectMessage &m) override {
+        events.push_back("message " + m.caption);
+        UnattendedProjectHost::showProjectMessage(m);
+    }
+
+    FixedAnswerHost reader{WrongDataAnswer::SkipSpectrum};
+    std::vector<std::string> events;
+    PCAResult components;
+};
+
+using Events = std::vector<std::string>;
+
+// mu of the test spectra: an edge at 9000 eV of height `step` on a slope.
+double edge(double e, double step) {
+    return 0.2 + 0.0001 * (e - 8950) + step / (1 + std::exp(-(e - 9000) / 3));
+}
+
+class ProjectLoad : public ReadingTest {
+protected:
+    // An E,mu file of 51 points from 8950 to 9050 eV.
+    std::string muFile(const std::string &name, double step) {
+        std::string text = "E mu\n";
+        for (int i = 0; i <= 50; ++i) {
+            const double e = 8950 + 2 * i;
+            text += FixedText(e, 1) + " " + FixedText(edge(e, step), 6) + "\n";
+        }
+        return write(name, text);
+    }
+    // A beamline file with a header and the columns E, i0, i1 on the same energies.
+    std::string beamlineFile(const std::string &name, double step) {
+        std::string text = "# beamline scan\n# E i0 i1\n";
+        for (int i = 0; i <= 50; ++i) {
+            const double e = 8950 + 2 * i;
+            text += FixedText(e, 1) + " 100000 " + FixedText(100000 * std::exp(-edge(e, step)), 3) +
+                    "\n";
+        }
+        return write(name, text);
+    }
+    static std::string beamlineFormat() {
+        return SimpleFormat("Beamline", "2", "#", "beamline", "Col1", "Col2", "Col3");
+    }
+
+    static std::string section(int number, const std::string &keys) {
+        return "[Spectrum" + std::to_string(number) + "]\r\n" + keys;
+    }
+    static std::string spectra(int count) {
+        return "[Spectra]\r\nCount=" + std::to_string(count) + "\r\nOnlyCurrSpVis=0\r\n";
+    }
+    static std::string muSection(int number, const std::string &file) {
+        return section(number, "file=" + file + "\r\nFormat=Edge\r\nModeTF=1\r\n");
+    }
+
+    bool load(const std::string &projectText, const std::string &name = "project.orp") {
+        return LoadProject(app, write(name, projectText), state, host);
+    }
+
+    ProjectState state;
+    RecordingHost host{app};
+};
+
+} // namespace
+
+TEST_F(ProjectLoad, SaveLoadSaveGivesTheSameFile) {
+    beamlineFile("scan1.txt", 1.0);
+    muFile("foil2.dat", 0.6);
+    const std::string project =
+        spectra(3) +
+        section(1, "file=/elsewhere/scan1.txt\r\nFormat=" + beamlineFormat() +
+                       "\r\nModeTF=1\r\nNormalize=1\r\nvis_preedge=1\r\n") +
+        section(2, "file=foil2.dat\r\nFormat=Edge\r\nModeTF=1\r\nNormalize=1\r\n"
+                   "BaseLine=1\r\nBaseLineNKnots=4\r\nBaseLineKnot1=8950,0.2;1\r\n"
+                   "BaseLineKnot2=8990,0.3;0\r\nBaseLineKnot3=9020,1.1;1\r\n"
+                   "BaseLineKnot4=9050,1.2;1\r\nFitting=1\r\nfitting_formula=a+b*(E-9000)\r\n"
+                   "ParamsCount=2\r\nFitParameter1=a,1.0000,1.0000,0,-1,-1,-1,0\r\n"
+                   "FitParameter2=b,3.3333333333333331e-3,1.5000e-1,1,-1,-1,-1,0\r\n") +
+        section(3, "file=special\r\nModeTF=2;1,2\r\nBaseLine=-1\r\n") +
+        "[PCA]\r\nisPCA=1\r\nPCASetString=2,1\r\n";
+    ASSERT_FALSE(std::filesystem::exists(path("formats.ini")));
+    ASSERT_TRUE(load(project));
+    EXPECT_TRUE(messages->boxes.empty()) << messages->texts().front();
+    ASSERT_EQ(app.Spectra.count(), 3);
+
+    const Spectrum &user = app.Spectra.at(0);
+    EXPECT_EQ(user.FileType, 112);
+    EXPECT_EQ(user.Format, beamlineFormat()) << "the format comes from the project";
+    EXPECT_EQ(user.FullPath, path("scan1.txt")) << "found beside the project";
+    EXPECT_EQ(user.LastIndex, 50);
+    const Spectrum &foil = app.Spectra.at(1);
+    ASSERT_TRUE(foil.Params.BaseLineKnots);
+    EXPECT_EQ((*foil.Params.BaseLineKnots)[2].x, 9020);
+    ASSERT_TRUE(foil.Params.FitParameters);
+    EXPECT_EQ((*foil.Params.FitParameters)[1].value, 3.3333333333333331e-3);
+    const Spectrum &difference = app.Spectra.at(2);
+    EXPECT_TRUE(difference.IsSpecial);
+    EXPECT_EQ(difference.FileType, SpecialDifference);
+    ASSERT_GT(difference.LastIndex, 10) << "the difference is recomputed";
+    const int k = 25 - std::max(user.Params.WorkFirst, foil.Params.WorkFirst);
+    EXPECT_NEAR((*difference.Mu)[k], (*user.Mu)[25] - (*foil.Mu)[25], 1e-12);
+    EXPECT_EQ(app.CurrentSpectrum, &difference);
+    EXPECT_EQ(state.pca.PCASetString, "1,2") << "the canonical form";
+    EXPECT_EQ(host.components.status, PCAStatus::Done);
+
+    const std::string saved = path("saved.orp");
+    ASSERT_TRUE(SaveProject(saved, app.Spectra, state, nullptr));
+    const std::string first = bytesOf(saved);
+    EXPECT_NE(first.find("ModeTF=2;1,2\r\n"), std::string::npos);
+
+    AppState again;
+    SetPaths(again, path("orven"));
+    again.DefaultSpectrum = CreateSpectrum("none", SpectrumKind::ParametersOnly, nullptr, "none");
+    again.CurrentSpectrum = again.DefaultSpectrum.get();
+    RecordingHost secondHost(again);
+    ProjectState secondState;
+    ASSERT_TRUE(LoadProject(again, saved, secondState, secondHost));
+    const std::string resaved = path("resaved.orp");
+    ASSERT_TRUE(SaveProject(resaved, again.Spectra, secondState, nullptr));
+    EXPECT_EQ(bytesOf(resaved), first);
+    EXPECT_TRUE(messages->boxes.empty());
+}
+
+TEST_F(ProjectLoad, AMissingDataFileIsReportedOnceAndTheOthersLoad) {
+    muFile("a.dat", 1);
+    muFile("c.dat", 0.5);
+    const std::string missing = path("b.dat");
+    ASSERT_TRUE(load(spectra(3) + muSection(1, path("a.dat")) + muSection(2, missing) +
+                     muSection(3, path("c.dat"))));
+    ASSERT_EQ(messages->boxes.size(), 1u);
+    EXPECT_EQ(messages->boxes[0].text,
+              "Cannot find the data file inside this project:\n" + missing);
+    EXPECT_EQ(messages->boxes[0].caption, "Error");
+    EXPECT_EQ(messages->boxes[0].icon, platform::Icon::Exclamation);
+    ASSERT_EQ(app.Spectra.count(), 2);
+    EXPECT_EQ(app.Spectra.at(0).FullPath, path("a.dat"));
+    EXPECT_EQ(app.Spectra.at(1).FullPath, path("c.dat"));
+    EXPECT_EQ(app.CurrentSpectrum, &app.Spectra.at(1));
+    EXPECT_EQ(host.events, (Events{"close message", "leave empty state", "forget spectra",
+                                   "number 1", "changed", "recalculate", "number 2", "changed",
+                                   "recalculate", "components 0 all", "refresh"}));
+}
+
+TEST_F(ProjectLoad, ADataFileIsLookedForBesideTheProject) {
+    std::filesystem::create_directories(dir / "moved");
+    muFile("moved/a.dat", 1);
+    muFile("b.dat", 1);
+    muFile("moved/b.dat", 2);
+    ASSERT_TRUE(load(spectra(3) + muSection(1, "/gone/machine/a.dat") +
+                         muSection(2, "C:\\data\\gone\\a.dat") + muSection(3, path("b.dat")),
+                     "moved/project.orp"));
+    EXPECT_TRUE(messages->boxes.empty());
+    ASSERT_EQ(app.Spectra.count(), 3);
+    EXPECT_EQ(app.Spectra.at(0).FullPath, path("moved/a.dat"));
+    EXPECT_EQ(app.Spectra.at(1).FullPath, path("moved/a.dat")) << "a path of another system";
+    EXPECT_EQ(app.Spectra.at(2).FullPath, path("b.dat")) << "the stored path comes first";
+    EXPECT_EQ(platform::ReadProfileString(app.SettingsPath, "Directories", "Project", ""),
+              path("moved/project.orp"));
+}
+
+TEST_F(ProjectLoad, CountZeroLeavesTheWindowEmpty) {
+    muFile("a.dat", 1);
+    DropFiles(app, {path("a.dat")}, host);
+    app.Spectra.at(0).Params.ModeTF = 2;
+    app.Spectra.at(0).Params.SmoothMuDer = 3;
+    host.events.clear();
+    ASSERT_TRUE(load(spectra(0) + muSection(1, path("a.dat"))));
+    EXPECT_EQ(app.Spectra.count(), 0);
+    EXPECT_EQ(app.CurrentSpectrum, app.DefaultSpectrum.get());
+    EXPECT_EQ(app.DefaultSpectrum->Params.SmoothMuDer, 3) << "the current spectrum's parameters";
+    EXPECT_EQ(host.events, (Events{"close message", "leave empty state", "forget spectra",
+                                   "components 0 all", "empty state"}));
+    EXPECT_TRUE(messages->boxes.empty());
+}
+
+TEST_F(ProjectLoad, AFileOfNoKnownTypeIsLeftOut) {
+    const std::string junk = write("junk.bin", "\x01\x02 not a spectrum \xFF\n");
+    muFile("a.dat", 1);
+    ASSERT_TRUE(load(spectra(2) + section(1, "file=" + junk + "\r\nFormat=none\r\n") +
+                     muSection(2, path("a.dat"))));
+    ASSERT_EQ(messages->boxes.size(), 1u);
+    EXPECT_EQ(messages->boxes[0].text, "Unknown data file format");
+    EXPECT_EQ(messages->boxes[0].caption, junk);
+    ASSERT_EQ(app.Spectra.count(), 1);
+    EXPECT_EQ(app.Spectra.at(0).FullPath, path("a.dat"));
+}
+
+TEST_F(ProjectLoad, UnknownFormatNamesAreRecognisedFromTheFile) {
+    beamlineFile("scan.txt", 1);
+    writeFormats({beamlineFormat()});
+    muFile("a.dat", 1);
+    ASSERT_TRUE(load(spectra(2) + section(1, "file=" + path("scan.txt") + "\r\nFormat=none\r\n") +
+                     section(2, "file=" + path("a.dat") + "\r\nFormat=gibberish\r\n")));
+    EXPECT_TRUE(messages->boxes.empty());
+    ASSERT_EQ(app.Spectra.count(), 2);
+    EXPECT_EQ(app.Spectra.at(0).FileType, 112);
+    EXPECT_EQ(app.Spectra.at(0).Format, beamlineFormat());
+    EXPECT_EQ(app.Spectra.at(1).FileType, 102);
+    EXPECT_EQ(app.Spectra.at(1).Format, "Edge");
+}
+
+TEST_F(ProjectLoad, AUserFormatKeepsItsSeparateColumn) {
+    const std::string channels =
+        SimpleFormat("Channels", "2", "#", "channels", "Col1", "Col2", "_Col3Col5");
+    std::string text = "# channels\n";
+    for (int i = 0; i <= 20; ++i)
+        text += std::to_string(8990 + i) + " 100 10 20 " + std::to_string(30 + i) + "\n";
+    write("ch.dat", text);
+    ASSERT_TRUE(load(spectra(1) + section(1, "file=" + path("ch.dat") + "\r\nFormat=" + channels +
+                                                 "\r\nSeparate Column=Eno\r\nModeTF=2\r\n")));
+    EXPECT_TRUE(messages->boxes.empty());
+    ASSERT_EQ(app.Spectra.count(), 1);
+    const Spectrum &s = app.Spectra.at(0);
+    EXPECT_EQ(s.SeparateColumn, 'E');
+    EXPECT_EQ(s.Params.ModeTF, 2);
+    EXPECT_EQ((*s.I1)[3], 33) << "column 5 is this spectrum's i1";
+}
+
+TEST_F(ProjectLoad, SpecialSpectraFollowTheirDefinition) {
+    muFile("a.dat", 1);
+    muFile("b.dat", 3);
+    ASSERT_TRUE(load(spectra(4) + muSection(1, path("a.dat")) + muSection(2, path("b.dat")) +
+                     section(3, "file=special\r\nModeTF=3;1,2\r\n") +
+                     section(4, "file=special\r\nModeTF=1\r\n")));
+    EXPECT_TRUE(messages->boxes.empty()) << messages->texts().front();
+    ASSERT_EQ(app.Spectra.count(), 4);
+    const Spectrum &rms = app.Spectra.at(2), &average = app.Spectra.at(3);
+    EXPECT_EQ(rms.FileType, SpecialRms);
+    EXPECT_TRUE(SpecialOverRange(rms));
+    EXPECT_EQ(rms.SpecialArg2, 2);
+    EXPECT_FALSE(SpecialOverRange(average)) << "over all spectra";
+    const Spectrum &a = app.Spectra.at(0), &b = app.Spectra.at(1);
+    EXPECT_NEAR((*average.Mu)[30], ((*a.Mu)[30] + (*b.Mu)[30]) / 2, 1e-12);
+    EXPECT_NEAR((*rms.Mu)[30], std::abs((*a.Mu)[30] - (*b.Mu)[30]) / std::sqrt(2.0), 1e-12);
+    EXPECT_FALSE(rms.InitialMu) << "a special spectrum has no measured curves";
+}
+
+TEST_F(ProjectLoad, TheProjectMessageIsShownAfterLoading) {
+    muFile("a.dat", 1);
+    ASSERT_TRUE(load(spectra(1) + muSection(1, path("a.dat")) +
+                     "[PopupMessage]\r\nString0=Beamtime 2024\r\nStrings=3\r\n"
+                     "String1=**Cu K edge\r\nString3=never shown\r\n"));
+    EXPECT_EQ(host.events.back(), "message Beamtime 2024");
+    ASSERT_TRUE(host.message());
+    EXPECT_EQ(host.message()->text, "  Cu K edge\r\n");
+}
+
+TEST_F(ProjectLoad, AProjectThatCannotBeReadChangesNothing) {
+    muFile("a.dat", 1);
+    DropFiles(app, {path("a.dat")}, host);
+    host.events.clear();
+    Spectrum *before = app.CurrentSpectrum;
+    EXPECT_FALSE(LoadProject(app, path("nowhere.orp"), state, host));
+    EXPECT_FALSE(LoadProject(app, dir.string(), state, host)) << "a directory";
+    EXPECT_EQ(messages->texts(),
+              (std::vector<std::string>{"Cannot find file \"" + path("nowhere.orp") + "\"",
+                                        "Cannot find file \"" + dir.string() + "\""}));
+    EXPECT_TRUE(host.events.empty());
+    ASSERT_EQ(app.Spectra.count(), 1);
+    EXPECT_EQ(app.CurrentSpectrum, before);
+}
+
+namespace {
+
+const std::string Examples = std::string(ORVEN_SOURCE_DIR) + "/examples/";
+
+// The example project, made by loading a short project of the example spectra and saving it with
+// the data files named without their directory: the program then finds them beside the project
+// wherever the examples are. Set ORVEN_WRITE_EXAMPLE_PROJECT=1 to write examples/example.orp.
+class ExampleProject : public ProjectLoad {
+protected:
+    std::string generated() {
+        const std::string seed =
+            spectra(4) + dataSection(1, "cu_foil_synthetic_transmission.dat", "CurrentsGeneral") +
+            dataSection(2, "cu_oxide_synthetic_transmission.dat", "CurrentsGeneral") +
+            section(3, "file=special\r\nModeTF=2;2,1\r\n") +
+            dataSection(4, "cu_mixture_synthetic_mu.dat", "Edge") +
+            "[PCA]\r\nisPCA=1\r\nPCASetString=1,2\r\n";
+        if (!load(seed, "seed.orp"))
+            return {};
+        for (int i = 0; i < app.Spectra.count(); ++i) {
+            Spectrum &s = app.Spectra.at(i);
+            if (!s.IsSpecial)
+                s.FullPath = FileNameOf(s.FullPath);
+        }
+        return ProjectText(app.Spectra, state) +
+               "[PopupMessage]\r\nString0=Example project\r\nStrings=4\r\n"
+               "String1=Synthetic Cu K-edge spectra, background-subtracted and normalized:\r\n"
+               "String2=**1 Cu foil and 2 CuO, both measured as i0 and i1; 3 their difference;\r\n"
+               "String3=**4 a mixture of 60 % Cu and 40 % CuO, given as mu.\r\n"
+               "String4=The principal components of 1 and 2 give the mixture's target "
+               "transformation.\r\n";
+    }
+    static std::string dataSection(int number, const std::string &file, const std::string &format) {
+        return section(number, "file=" + Examples + file + "\r\nFormat=" + format +
+                                   "\r\nModeTF=1\r\nvis_preedge=1\r\nNormalize=1\r\n");
+    }
+};
+
+} // namespace
+
+TEST_F(ExampleProject, IsWhatTheExampleSpectraGive) {
+    const std::string text = generated();
+    ASSERT_FALSE(text.empty());
+    EXPECT_TRUE(messages->boxes.empty()) << messages->texts().front();
+    if (std::getenv("ORVEN_WRITE_EXAMPLE_PROJECT")) {
+        ASSERT_TRUE(platform::WriteFileAtomically(Examples + "example.orp", text));
+    }
+    EXPECT_EQ(bytesOf(Examples + "example.orp"), text)
+        << "examples/example.orp is out of step: run this test with "
+           "ORVEN_WRITE_EXAMPLE_PROJECT=1";
+}
+
+TEST_F(ExampleProject, LoadsTheExampleSpectraFromBesideIt) {
+    ASSERT_TRUE(LoadProject(app, Examples + "example.orp", state, host));
+    EXPECT_TRUE(messages->boxes.empty()) << messages->texts().front();
+    ASSERT_EQ(app.Spectra.count(), 4);
+    for (int i : {0, 1, 3})
+        EXPECT_EQ(app.Spectra.at(i).LastIndex, 340) << app.Spectra.at(i).FullPath;
+    EXPECT_EQ(app.Spectra.at(0).FullPath, Examples + "cu_foil_synthetic_transmission.dat");
+    EXPECT_EQ(host.components.status, PCAStatus::Done);
+    const Spectrum &mixture = app.Spectra.at(3);
+    ASSERT_TRUE(mixture.PCAorTargetCurve);
+    // The mixture is 60 % Cu and 40 % CuO: its target transformation from Cu and CuO fits it.
+    double worst = 0;
+    for (int k = mixture.Params.WorkFirst; k <= mixture.Params.WorkLast; ++k)
+        worst = std::max(worst, std::abs((*mixture.PCAorTargetCurve)[k] - (*mixture.Mu)[k]));
+    EXPECT_LT(worst, 0.05);
+    ASSERT_TRUE(host.message());
+    EXPECT_EQ(host.message()->caption, "Example project");
 }
