@@ -37,6 +37,8 @@ int shadeOf(double density) {
 } // namespace
 
 std::optional<MapRanges> ComputeMapRanges(const CurvatureTable &table, int xIndex, int yIndex) {
+    if (xIndex < 0 || yIndex < 0 || xIndex >= table.count() || yIndex >= table.count())
+        return std::nullopt;
     const StatisticsEntry &ex = table.entry(xIndex + 1);
     const StatisticsEntry &ey = table.entry(yIndex + 1);
     if (!ex.curvatureValid || !ey.curvatureValid)
@@ -199,6 +201,9 @@ bool Chi2Map::computeExact(const MapInput &in, FitWorkspace &w, const Constraint
                            const Chi2Scale &scale, const MapObserver &observer) {
     MapLayer &l = layer(MapMode::Exact);
     reset(l);
+    const auto isRow = [&w](int row) { return row >= 1 && row <= w.count(); };
+    if (!isRow(in.xRow) || !isRow(in.yRow) || in.xRow == in.yRow)
+        return false;
     // The vertex of the x parameter serves as scratch.
     const int vertex = in.xRow;
     w.copyVertex(0, vertex);

@@ -34,7 +34,7 @@ struct MapRanges {
 /// The ranges for the entries `xIndex` and `yIndex` (0-based) of `table`: four standard
 /// deviations to each side of the fitted values (of the pair's joint ellipse when it is one),
 /// kept on the side of zero of the value and within a factor 10 of it for every parameter but
-/// the last entry. Nothing when either entry has no valid curvature.
+/// the last entry. Nothing when either entry has no valid curvature (or is not in the table).
 std::optional<MapRanges> ComputeMapRanges(const CurvatureTable &table, int xIndex, int yIndex);
 
 /// Label 312: the ellipticity with 4 decimals; red when it is below 0 or at least 1.
@@ -100,7 +100,8 @@ public:
     /// The exact map: the fit is evaluated at every cell in the vertex of the x parameter's row
     /// (all other parameters at the fitted point of vertex 0, the constraints applied) and its χ²
     /// shown by `scale`. A failed evaluation ends the loops; after them vertex 0 is evaluated
-    /// again so that the curves show the fitted point. True when the map is ready.
+    /// again so that the curves show the fitted point. True when the map is ready; false at once
+    /// when the input does not name two different rows of the workspace.
     bool computeExact(const MapInput &input, FitWorkspace &workspace,
                       const ConstraintSet &constraints, const Chi2Scale &scale,
                       const MapObserver &observer);

@@ -77,6 +77,9 @@ TEST_F(MapTest, AValueOfZeroOnAnAxisButTheLastGetsAnEmptyRange) {
 
 TEST_F(MapTest, ParametersWithoutCurvatureHaveNoMap) {
     EXPECT_FALSE(ComputeMapRanges(table(2, -1, 1, 1, 1), 0, 2));
+    const CurvatureTable valid = table(2, 8, 1, 1, 1);
+    EXPECT_FALSE(ComputeMapRanges(valid, 0, 3));
+    EXPECT_FALSE(ComputeMapRanges(valid, -1, 2));
     EXPECT_TRUE(EllipticityIsOdd(1.0));
     EXPECT_TRUE(EllipticityIsOdd(-0.01));
 }

@@ -129,6 +129,24 @@ TEST_F(StatisticsTest, ErrorsOfAStraightLineAreTheLeastSquaresErrors) {
     EXPECT_NEAR((*s.FitCurve)[5], line.a + 5 * line.b, 1e-9);
 }
 
+TEST_F(StatisticsTest, DefaultAprioriSizesLeaveNoTraceOfTheRegularization) {
+    const LineFit line = LeastSquaresLine();
+    Spectrum &s = makeSpectrum("a+b*E");
+    AddParameter(s, 'a', line.a, 1e-3, true);
+    AddParameter(s, 'b', line.b, 1e-3, true);
+    ASSERT_TRUE(evaluate("1e6"));
+    EXPECT_FALSE(statistics.regularization().chosen);
+    EXPECT_EQ(statistics.regularization().constant, 1e6);
+    EXPECT_NEAR(entry(1).deltaIntegrated / line.sa, 1, 1e-6);
+    EXPECT_NEAR(entry(2).deltaIntegrated / line.sb, 1, 1e-6);
+    // An unreadable constant asks for the most probable one, which ticks the box.
+    ASSERT_TRUE(evaluate("many"));
+    EXPECT_TRUE(statistics.regularization().chosen);
+    EXPECT_TRUE(statistics.settings().mostProbable);
+    EXPECT_EQ(statistics.settings().regularizer, statistics.regularization().constant);
+    EXPECT_NEAR(entry(1).deltaIntegrated / line.sa, 1, 1e-6);
+}
+
 TEST_F(StatisticsTest, AParameterWithNoEffectLeavesItsErrorsUndefined) {
     const LineFit line = LeastSquaresLine();
     Spectrum &s = makeSpectrum("a+b*E");
