@@ -200,14 +200,20 @@ private:
 } // namespace
 
 int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
+    // The peers take turns, so that a change of load on the machine meets all of them alike;
+    // flags given on the command line still win.
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     const std::vector<Workload> workloads = Workloads();
     for (const Workload &w : workloads) {
         if (!Agree(w))
             return 1;
         auto add = [](const std::string &name, auto body) {
             benchmark::RegisterBenchmark(name.c_str(), body)
-                ->Repetitions(7)
+                ->Repetitions(9)
                 ->ReportAggregatesOnly(true);
         };
         add(std::string(w.name) + "/ALGFUNC", [&w](benchmark::State &state) {
