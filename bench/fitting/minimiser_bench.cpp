@@ -8,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 using namespace orven;
 using namespace orven::bench;
@@ -21,6 +23,16 @@ double seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+// The largest relative deviation of a fitted parameter from the peaks the spectrum is made of.
+double worstRelativeError(const Spectrum &s) {
+    const TwoPeakParameters &t = TwoPeakTruth;
+    const double truth[] = {t.c, t.d, t.m, t.n, t.p, t.s}; // the letter order of the list
+    double worst = 0;
+    for (size_t k = 0; k < s.Params.FitParameters->size(); ++k)
+        worst = std::max(worst, std::abs((*s.Params.FitParameters)[k].value / truth[k] - 1));
+    return worst;
+}
+
 void FitToConvergence(benchmark::State &state) {
     if (!BindFittingModules()) {
         state.SkipWithError("cannot bind the modules in " ORVEN_BIN_DIR);
@@ -31,7 +43,7 @@ void FitToConvergence(benchmark::State &state) {
     long evaluations = 0;
     uint32_t iterations = 0;
     bool converged = true;
-    double r = 0;
+    double r = 0, worst = 0;
     for (auto _ : state) {
         SpectrumList spectra;
         spectra.append(TwoPeakSpectrum());
@@ -50,11 +62,13 @@ void FitToConvergence(benchmark::State &state) {
         evaluations = counted;
         iterations = workspace.iterations();
         r = workspace.R(0);
+        worst = worstRelativeError(spectra.at(0));
     }
     state.counters["evaluations"] = static_cast<double>(evaluations);
     state.counters["iterations"] = iterations;
     state.counters["converged"] = converged ? 1 : 0;
     state.counters["R"] = r;
+    state.counters["worst_relative_error"] = worst;
 }
 BENCHMARK(FitToConvergence)->UseManualTime()->Unit(benchmark::kMillisecond);
 

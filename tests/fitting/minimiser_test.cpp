@@ -192,6 +192,31 @@ TEST_F(Minimiser, LeftClickStopsTheRunWithTheBestValues) {
         EXPECT_LE(ws.R(0), ws.R(v)) << "the base point is the best vertex";
 }
 
+TEST_F(Minimiser, LeftClickReachesTheRunThroughThePlatform) {
+    // A host that keeps the default stop request: the platform's, for its main window.
+    struct WindowHost : FittingHost {
+        Window window() override { return reinterpret_cast<Window>(&marker); }
+        int marker = 0;
+    } windowHost;
+    spectra.append(FitSpectrum(EvenEnergies(1, 1, 20), rippledLine, "a*E+b"));
+    Spectrum &s = spectra.at(0);
+    AddParameter(s, 'a', 1.5);
+    AddParameter(s, 'b', 0.5);
+    int polls = 0;
+    Window asked = nullptr;
+    const auto previous = platform::SetStopPoller([&](Window w) {
+        asked = w;
+        return ++polls == 3;
+    });
+    FitWorkspace workspace;
+    const FitOutcome outcome =
+        RunMinimiser({s, spectra, windowHost, workspace, group.constraints(), 0});
+    platform::SetStopPoller(previous);
+    EXPECT_EQ(outcome, FitOutcome::Stopped);
+    EXPECT_EQ(polls, 3);
+    EXPECT_EQ(asked, windowHost.window());
+}
+
 TEST_F(Minimiser, FailedEvaluationEndsTheRunWithItsMessage) {
     Spectrum &s = current(FitSpectrum(
         EvenEnergies(1, 1, 10), [](double) { return std::log(1e-3); }, "ln(a)"));
