@@ -1,5 +1,6 @@
 #include "spectra/project.h"
 
+#include "fitting/group.h"
 #include "lfn/paths.h"
 #include "processing/recalculate.h"
 #include "processing/special.h"
@@ -197,6 +198,17 @@ bool LoadProject(AppState &app, const std::string &path, ProjectState &state, Pr
             ReadSpectrum(context, s);
         host.markChanged();
         host.recalculate(s, false);
+    }
+
+    // One evaluation of each fit as loaded (the group rebuilds its workspace every time).
+    auto fitting = std::make_unique<FittingGroup>(app.Spectra, host.fittingHost());
+    for (int i = 0; i < app.Spectra.count(); ++i) {
+        Spectrum &s = app.Spectra.at(i);
+        if (s.Params.Fitting <= 0)
+            continue;
+        fitting->setSpectrum(&s);
+        fitting->evaluateOnce();
+        host.fittingHost().refreshFitting();
     }
 
     const KeyReader pca(sections["PCA"], "PCA");

@@ -4,6 +4,7 @@
 // spectrum again from its data file.
 #pragma once
 
+#include "fitting/host.h"
 #include "pca/analysis.h"
 #include "pca/settings.h"
 #include "processing/host.h"
@@ -45,6 +46,9 @@ public:
     virtual void forgetSpectra() {}
     /// Spectrum `number` (1-based) of the project is being read and processed.
     virtual void showLoadingNumber(int /*number*/) {}
+    /// The fitting group's side of the window: it shows the R of the fits evaluated after
+    /// loading and refreshes the group's controls.
+    virtual FittingHost &fittingHost() { return m_fitting; }
     /// The principal-component settings of the project, and the result of their analysis (which
     /// has status Nothing when the project has them off): the check box, the text of "spectra to
     /// form the space" and the components menu are to follow them.
@@ -55,6 +59,9 @@ public:
     /// Shows the project's message in a window of its own that stays open beside the main
     /// window.
     virtual void showProjectMessage(const ProjectMessage &) {}
+
+private:
+    FittingHost m_fitting;
 };
 
 /// A host that nobody sits at, for the batch tool and the tests: spectra are recalculated by the
@@ -81,8 +88,9 @@ private:
 /// and then, under the same name, beside the project (a project moved to another machine); a
 /// data file found nowhere ("Cannot find the data file inside this project:") or of no known
 /// type ("Unknown data file format") leaves its spectrum out. Every spectrum is then read and
-/// recalculated in order, the principal components are computed when the project has them on,
-/// and the last spectrum becomes current. `state` takes [Spectra] `OnlyCurrSpVis` and [PCA].
+/// recalculated in order, the fit of every spectrum with fitting on is evaluated once, the
+/// principal components are computed when the project has them on, and the last spectrum
+/// becomes current. `state` takes [Spectra] `OnlyCurrSpVis` and [PCA].
 /// A project file that cannot be read changes nothing: it shows "Cannot find file" with its path
 /// and gives false.
 bool LoadProject(AppState &app, const std::string &path, ProjectState &state, ProjectHost &host);

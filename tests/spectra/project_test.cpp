@@ -440,12 +440,22 @@ namespace {
 using reading_test::ReadingTest;
 using reading_test::SimpleFormat;
 
+// Records the R texts and refreshes of the fitting group.
+class RecordingFitting : public FittingHost {
+public:
+    void setRText(const std::string &r) override { rTexts.push_back(r); }
+    void refreshFitting() override { ++refreshes; }
+    std::vector<std::string> rTexts;
+    int refreshes = 0;
+};
+
 // Records what loading asks of the main window and processes the spectra as the batch tool
 // does.
 class RecordingHost : public UnattendedProjectHost {
 public:
     explicit RecordingHost(AppState &app) : UnattendedProjectHost(app.Spectra) {}
     ReaderHost &readerHost() override { return reader; }
+    FittingHost &fittingHost() override { return fitting; }
     void closeProjectMessage() override { events.push_back("close message"); }
     void leaveEmptyState() override { events.push_back("leave empty state"); }
     void forgetSpectra() override { events.push_back("forget spectra"); }
@@ -470,6 +480,7 @@ public:
     }
 
     FixedAnswerHost reader{WrongDataAnswer::SkipSpectrum};
+    RecordingFitting fitting;
     std::vector<std::string> events;
     PCAResult components;
 };
@@ -536,7 +547,8 @@ TEST_F(ProjectLoad, SaveLoadSaveGivesTheSameFile) {
         section(2, "file=foil2.dat\r\nFormat=Edge\r\nModeTF=1\r\nNormalize=1\r\n"
                    "BaseLine=1\r\nBaseLineNKnots=4\r\nBaseLineKnot1=8950,0.2;1\r\n"
                    "BaseLineKnot2=8990,0.3;0\r\nBaseLineKnot3=9020,1.1;1\r\n"
-                   "BaseLineKnot4=9050,1.2;1\r\nFitting=1\r\nfitting_formula=a+b*(E-9000)\r\n"
+                   "BaseLineKnot4=9050,1.2;1\r\nFitting=1\r\nFitNormalize=0\r\n"
+                   "fitting_formula=a+b*(E-9000)\r\n"
                    "ParamsCount=2\r\nFitParameter1=a,1.0000,1.0000,0,-1,-1,-1,0\r\n"
                    "FitParameter2=b,3.3333333333333331e-3,1.5000e-1,1,-1,-1,-1,0\r\n") +
         section(3, "file=special\r\nModeTF=2;1,2\r\nBaseLine=-1\r\n") +
@@ -556,6 +568,13 @@ TEST_F(ProjectLoad, SaveLoadSaveGivesTheSameFile) {
     EXPECT_EQ((*foil.Params.BaseLineKnots)[2].x, 9020);
     ASSERT_TRUE(foil.Params.FitParameters);
     EXPECT_EQ((*foil.Params.FitParameters)[1].value, 3.3333333333333331e-3);
+    ASSERT_TRUE(foil.FitCurve) << "the fit is evaluated once";
+    for (int k : {int{foil.Params.WorkFirst}, 30, int{foil.Params.WorkLast}})
+        EXPECT_NEAR((*foil.FitCurve)[k], 1 + 3.3333333333333331e-3 * ((*foil.Energy)[k] - 9000),
+                    1e-12);
+    EXPECT_EQ(host.fitting.rTexts.size(), 1u);
+    EXPECT_EQ(host.fitting.refreshes, 1);
+    EXPECT_FALSE(user.FitCurve) << "fitting is off there";
     const Spectrum &difference = app.Spectra.at(2);
     EXPECT_TRUE(difference.IsSpecial);
     EXPECT_EQ(difference.FileType, SpecialDifference);
