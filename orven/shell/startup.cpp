@@ -19,6 +19,10 @@ void SetPaths(AppState &app, const std::string &programPath) {
 bool StartUp(AppState &app, const std::string &programPath,
              const std::vector<std::string> &modules) {
     SetPaths(app, programPath);
+    return StartUpWithPaths(app, modules);
+}
+
+bool StartUpWithPaths(AppState &app, const std::vector<std::string> &modules) {
     if (!app.libraries.bind(app.ProgramDirectory, modules))
         return false;
     app.DefaultSpectrum = CreateSpectrum("none", SpectrumKind::ParametersOnly, nullptr, "none");

@@ -37,6 +37,10 @@ void SetPaths(AppState &app, const std::string &programPath);
 bool StartUp(AppState &app, const std::string &programPath,
              const std::vector<std::string> &modules = {});
 
+/// The same start-up with the paths already set in `app` (the batch tool may name its own
+/// settings and formats files).
+bool StartUpWithPaths(AppState &app, const std::vector<std::string> &modules = {});
+
 /// Writes [WindowColor] InFrame and OutFrame as "192,192,192;0;1" and reads them back.
 void SetUpFrameColours(AppState &app);
 

@@ -73,24 +73,30 @@ std::unique_ptr<Spectrum> NewSpectrumFor(AppState &app, const std::string &name,
     return s;
 }
 
+std::vector<std::unique_ptr<Spectrum>> SpectraForFile(AppState &app, const std::string &file) {
+    std::vector<std::unique_ptr<Spectrum>> spectra;
+    DataType t = DetermineDataType(app, LongForm(FullPathOf(file)), SpectrumTypes());
+    if (!t.separateColumns) {
+        spectra.push_back(NewSpectrumFor(app, file, t.type));
+        return spectra;
+    }
+    for (int n = ColumnNumber(t.columns.first); n <= ColumnNumber(t.columns.last); ++n) {
+        auto s = NewSpectrumFor(app, file, t.type);
+        s->SeparateColumn = ColumnLetter(n);
+        spectra.push_back(std::move(s));
+    }
+    return spectra;
+}
+
 void DropFiles(AppState &app, const std::vector<std::string> &files, LoadingHost &host) {
     if (files.empty())
         return;
     platform::WriteProfileString(app.SettingsPath, "Directories", "Load",
                                  LongForm(FullPathOf(files.front())));
     host.leaveEmptyState();
-    for (const std::string &file : files) {
-        DataType t = DetermineDataType(app, LongForm(FullPathOf(file)), SpectrumTypes());
-        if (!t.separateColumns) {
-            load(app, NewSpectrumFor(app, file, t.type), host);
-            continue;
-        }
-        for (int n = ColumnNumber(t.columns.first); n <= ColumnNumber(t.columns.last); ++n) {
-            auto s = NewSpectrumFor(app, file, t.type);
-            s->SeparateColumn = ColumnLetter(n);
+    for (const std::string &file : files)
+        for (std::unique_ptr<Spectrum> &s : SpectraForFile(app, file))
             load(app, std::move(s), host);
-        }
-    }
     host.refreshAfterLoading();
 }
 

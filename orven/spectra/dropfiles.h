@@ -60,6 +60,10 @@ ReadContext ReadContextOf(AppState &app, ReaderHost &host);
 /// the type; not yet read.
 std::unique_ptr<Spectrum> NewSpectrumFor(AppState &app, const std::string &name, int16_t type);
 
+/// The new spectra of a data file as dropping makes them: its type recognised among the spectrum
+/// types, one spectrum, or one per column of a separate-column format; not yet read.
+std::vector<std::unique_ptr<Spectrum>> SpectraForFile(AppState &app, const std::string &file);
+
 /// The files dropped on the main window: [Directories] `Load` := the first file's full path;
 /// each file becomes one spectrum (or one per column of a separate-column format), appended,
 /// made current, read and recalculated with a redraw; finally the window is brought up to date.

@@ -1,0 +1,279 @@
+#include "batch/batch.h"
+
+#include "fitting/corrfile.h"
+#include "fitting/group.h"
+#include "fitting/minimiser.h"
+#include "fitting/statistics.h"
+#include "processing/applyall.h"
+#include "processing/recalculate.h"
+#include "shell/startup.h"
+#include "spectra/dropfiles.h"
+#include "spectra/output.h"
+#include "spectra/project.h"
+
+#include "platform/messages.h"
+
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+
+namespace orven::batch {
+namespace {
+
+const std::vector<std::string> BatchModules = {"splines", "linalg", "exprcalc", "dataread"};
+
+// Every message box of the run goes to the message stream and counts; boxes are answered with
+// their default button, questions of the reader skip the spectrum concerned.
+class MessageLog {
+public:
+    explicit MessageLog(std::ostream &err) : m_err(err) {
+        m_previous = platform::SetMessageResponder([this](const platform::MessageRequest &r) {
+            say(r.caption.empty() ? r.text : r.caption + ": " + r.text);
+            return platform::DefaultAnswer(r.buttons);
+        });
+    }
+    ~MessageLog() { platform::SetMessageResponder(m_previous); }
+    MessageLog(const MessageLog &) = delete;
+    MessageLog &operator=(const MessageLog &) = delete;
+
+    void say(const std::string &text) {
+        ++m_count;
+        m_err << text << '\n';
+    }
+    int count() const { return m_count; }
+
+private:
+    std::ostream &m_err;
+    platform::MessageResponder m_previous;
+    int m_count = 0;
+};
+
+class BatchReaderHost : public ReaderHost {
+public:
+    explicit BatchReaderHost(MessageLog &log) : m_log(log) {}
+    WrongDataAnswer askWrongData(const std::string &message) override {
+        m_log.say("Wrong data: " + message + " (spectrum skipped)");
+        return WrongDataAnswer::SkipSpectrum;
+    }
+
+private:
+    MessageLog &m_log;
+};
+
+class BatchProjectHost : public UnattendedProjectHost {
+public:
+    BatchProjectHost(SpectrumList &spectra, MessageLog &log, BatchStreams &streams)
+        : UnattendedProjectHost(spectra), m_reader(log), m_streams(streams) {}
+    ReaderHost &readerHost() override { return m_reader; }
+    void showLoadingNumber(int number) override {
+        if (m_streams.progress)
+            m_streams.err << "\rreading spectrum " << number << std::flush;
+    }
+
+private:
+    BatchReaderHost m_reader;
+    BatchStreams &m_streams;
+};
+
+void endProgress(BatchStreams &streams) {
+    if (streams.progress)
+        streams.err << "\r\033[K" << std::flush;
+}
+
+// The output choices: those of the settings file, or only the listed columns.
+std::optional<OutputOptions> outputOptions(const AppState &app, const BatchOptions &options,
+                                           MessageLog &log) {
+    OutputOptions chosen = ReadOutputOptions(platform::Profile::load(app.SettingsPath));
+    if (options.columns) {
+        for (int i = static_cast<int>(FirstColumnOption); i < OutputOptionCount; ++i)
+            chosen[static_cast<OutputOption>(i)] = false;
+        std::stringstream list(*options.columns);
+        std::string key;
+        while (std::getline(list, key, ',')) {
+            bool known = false;
+            for (const OutputOptionInfo &info : OutputOptionTable)
+                if (info.option >= FirstColumnOption && key == info.key) {
+                    chosen[info.option] = true;
+                    known = true;
+                }
+            if (!known) {
+                log.say("unknown output column " + key);
+                return std::nullopt;
+            }
+        }
+    }
+    if (options.allSpectra)
+        chosen[OutputOption::OnlyCurrentSpectrum] = false;
+    if (options.commonEnergy)
+        chosen[OutputOption::CommonEnergyColumn] = true;
+    return chosen;
+}
+
+int writeOutput(const AppState &app, const ProjectState &state, const OutputOptions &chosen,
+                const std::string &path, BatchStreams &streams, MessageLog &log) {
+    OutputSource source{app.Spectra, app.Spectra.indexOf(app.CurrentSpectrum), state.pca.isPCA > 0};
+    if (path.empty()) {
+        std::optional<std::string> text = OutputFileText(source, chosen);
+        if (!text) {
+            log.say("Error: Cannot write the file");
+            return ExitNothingWritten;
+        }
+        streams.out << *text << std::flush;
+        return ExitDone;
+    }
+    OutputResult result = WriteOutputFile(path, source, chosen);
+    if (!result.ok) {
+        log.say("Error: " + result.message);
+        return ExitNothingWritten;
+    }
+    return ExitDone;
+}
+
+// Fits every spectrum whose fitting is on to the end of its run, then evaluates the fit with
+// unknown errors; with a directory, one correlation-matrix file per fitted spectrum.
+void fitSpectra(AppState &app, const BatchOptions &options, BatchStreams &streams,
+                MessageLog &log) {
+    ConstraintSet constraints;
+    for (int i = 0; i < app.Spectra.count(); ++i) {
+        Spectrum &s = app.Spectra.at(i);
+        if (s.Params.Fitting <= 0 || !s.Params.FitParameters || s.Params.FitParameters->empty())
+            continue;
+        if (streams.progress)
+            streams.err << "\rfitting spectrum " << i + 1 << std::flush;
+        FittingHost host;
+        FitWorkspace workspace;
+        RunMinimiser({s, app.Spectra, host, workspace, constraints});
+        Statistics statistics;
+        statistics.open(workspace, constraints);
+        statistics.refresh(workspace, constraints, "");
+        if (!statistics.evaluate({s, app.Spectra, workspace, constraints, nullptr, "0", {}}))
+            log.say("the fit of spectrum " + std::to_string(i + 1) + " could not be evaluated");
+        if (options.correlationDirectory.empty())
+            continue;
+        std::string path = (std::filesystem::path(options.correlationDirectory) /
+                            ("spectrum" + std::to_string(i + 1) + ".dat"))
+                               .string();
+        SavedFile saved = WriteCorrelationFile(path, statistics.table());
+        if (!saved.ok)
+            log.say("Error: " + saved.message + " " + path);
+    }
+    endProgress(streams);
+}
+
+int runProject(AppState &app, const BatchOptions &options, BatchStreams &streams, MessageLog &log) {
+    std::optional<OutputOptions> chosen = outputOptions(app, options, log);
+    if (!chosen)
+        return ExitUsage;
+    ProjectState state;
+    BatchProjectHost host(app.Spectra, log, streams);
+    bool loaded = LoadProject(app, options.project, state, host);
+    endProgress(streams);
+    if (!loaded || app.Spectra.count() == 0) {
+        if (loaded)
+            log.say("the project holds no spectrum that could be loaded");
+        return ExitNothingWritten;
+    }
+    if (options.fit) {
+        if (!options.correlationDirectory.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(options.correlationDirectory, ec);
+        }
+        fitSpectra(app, options, streams, log);
+        (*chosen)[OutputOption::Fit] = true;
+    }
+    return writeOutput(app, state, *chosen, options.outputFile, streams, log);
+}
+
+int runTemplate(AppState &app, const BatchOptions &options, BatchStreams &streams,
+                MessageLog &log) {
+    std::optional<OutputOptions> chosen = outputOptions(app, options, log);
+    if (!chosen)
+        return ExitUsage;
+    (*chosen)[OutputOption::OnlyCurrentSpectrum] = true;
+    ProjectState state;
+    BatchProjectHost host(app.Spectra, log, streams);
+    if (!LoadProject(app, options.project, state, host) || app.Spectra.count() == 0) {
+        if (app.Spectra.count() == 0)
+            log.say("the template project holds no spectrum that could be loaded");
+        return ExitNothingWritten;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options.outputDirectory, ec);
+    if (!std::filesystem::is_directory(options.outputDirectory)) {
+        log.say("Error: Cannot write the file " + options.outputDirectory);
+        return ExitNothingWritten;
+    }
+
+    // The template stays out of the list, so each file is processed alone.
+    auto kept = std::make_unique<Spectrum>(std::move(app.Spectra.at(0)));
+    app.Spectra.clear();
+    app.CurrentSpectrum = app.DefaultSpectrum.get();
+
+    ProcessingHost processing;
+    BatchReaderHost reader(log);
+    int written = 0;
+    size_t done = 0;
+    for (const std::string &file : options.files) {
+        ++done;
+        if (streams.progress)
+            streams.err << "\r" << done << "/" << options.files.size() << std::flush;
+        std::vector<std::unique_ptr<Spectrum>> spectra = SpectraForFile(app, file);
+        if (spectra.empty() || spectra.front()->FileType == 100) {
+            platform::MessageBox(nullptr, "Unknown data file format", file,
+                                 platform::Icon::Exclamation);
+            continue;
+        }
+        bool several = spectra.size() > 1;
+        std::string stem = std::filesystem::path(file).stem().string();
+        for (std::unique_ptr<Spectrum> &owned : spectra) {
+            SpectrumList one;
+            Spectrum &s = *owned;
+            one.append(std::move(owned));
+            s.Params.ModeTF = kept->Params.ModeTF;
+            ReadSpectrum(ReadContextOf(app, reader), s);
+            ProcessingContext context{one, processing};
+            FittingHost fittingHost;
+            CopyPropertyGroup(*kept, s, PropertyGroup::All, processing, [&](Spectrum &target) {
+                FittingGroup group(one, fittingHost);
+                group.setSpectrum(&target);
+                group.evaluateOnce();
+            });
+            Recalculate(context, s, false, StageFull, RedrawNone);
+            std::string name = several ? stem + "_" + std::string(1, s.SeparateColumn) : stem;
+            std::string path =
+                (std::filesystem::path(options.outputDirectory) / (name + ".dat")).string();
+            OutputResult result = WriteOutputFile(path, OutputSource{one, 0, false}, *chosen);
+            if (result.ok)
+                ++written;
+            else
+                log.say("Error: " + result.message + " " + path);
+        }
+    }
+    endProgress(streams);
+    return written == 0 ? ExitNothingWritten : ExitDone;
+}
+
+} // namespace
+
+int RunBatch(const BatchOptions &options, const std::string &programDirectory,
+             BatchStreams &streams) {
+    MessageLog log(streams.err);
+    AppState app;
+    SetPaths(app, programDirectory + "/orven");
+    if (!options.settingsFile.empty())
+        app.SettingsPath = options.settingsFile;
+    if (!options.formatsFile.empty())
+        app.FormatsPath = options.formatsFile;
+    if (!StartUpWithPaths(app, BatchModules))
+        return ExitNothingWritten;
+    int status = options.templateMode ? runTemplate(app, options, streams, log)
+                                      : runProject(app, options, streams, log);
+    app.CurrentSpectrum = nullptr;
+    app.Spectra.clear();
+    app.libraries.release();
+    if (status == ExitDone && log.count() > 0)
+        return ExitMessages;
+    return status;
+}
+
+} // namespace orven::batch

@@ -1,0 +1,192 @@
+#include "batch/options.h"
+
+#include "platform/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+using orven::batch::ParseOptions;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class BatchProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              (std::string("orven-batch-") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy_file(fs::path(ORVEN_SOURCE_DIR) / "defaults/formats.ini", dir / "formats.ini");
+        fs::copy_file(fs::path(ORVEN_SOURCE_DIR) / "defaults/orven.ini", dir / "orven.ini");
+        for (const auto &e : fs::directory_iterator(fs::path(ORVEN_SOURCE_DIR) / "examples"))
+            fs::copy_file(e.path(), dir / e.path().filename());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs orven-batch with `args` (the settings and formats of the test directory added).
+    Outcome run(const std::string &args) {
+        std::string errFile = (dir / "stderr.txt").string();
+        std::string command = std::string(ORVEN_BATCH_PROGRAM) + " " + args + " --settings " +
+                              (dir / "orven.ini").string() + " --formats " +
+                              (dir / "formats.ini").string() + " 2>" + errFile;
+        Outcome r;
+        FILE *pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            return r;
+        std::array<char, 4096> buffer;
+        size_t n;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            r.out.append(buffer.data(), n);
+        int status = pclose(pipe);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = readFile(errFile);
+        return r;
+    }
+    std::string at(const std::string &name) const { return (dir / name).string(); }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST(BatchOptions, Parsing) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        const char *error;
+    } cases[] = {
+        {{"p.orp"}, true, ""},
+        {{"p.orp", "-o", "out.dat", "--all", "--common-energy", "--columns", "FinalMu"}, true, ""},
+        {{"p.orp", "--fit", "--corr-dir", "d"}, true, ""},
+        {{"--template", "p.orp", "a.dat", "b.dat", "--output-dir", "d"}, true, ""},
+        {{}, false, "no project given"},
+        {{"p.orp", "-o"}, false, "-o needs a value"},
+        {{"p.orp", "--bogus"}, false, "unknown option --bogus"},
+        {{"p.orp", "a.dat"}, false, "one project only (data files need --template)"},
+        {{"--template", "p.orp", "a.dat"}, false, "--template needs data files and --output-dir"},
+        {{"p.orp", "--corr-dir", "d"}, false, "--corr-dir needs --fit"},
+        {{"--template", "p.orp", "a.dat", "--output-dir", "d", "--fit"}, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        std::string error;
+        auto o = ParseOptions(c.args, error);
+        EXPECT_EQ(o.has_value(), c.ok) << (c.args.empty() ? "" : c.args[0]) << " " << error;
+        if (!c.ok && c.error) {
+            EXPECT_EQ(error, c.error);
+        }
+    }
+    std::string error;
+    auto o = ParseOptions({"--template", "p.orp", "a.dat", "b.dat", "--output-dir", "d"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->project, "p.orp");
+    EXPECT_EQ(o->files, (std::vector<std::string>{"a.dat", "b.dat"}));
+}
+
+TEST_F(BatchProgram, ProjectToStandardOutput) {
+    Outcome r = run(at("example.orp") + " --all --columns FinalMu,MuDer");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    std::istringstream lines(r.out);
+    std::string header, first;
+    std::getline(lines, header);
+    std::getline(lines, first);
+    EXPECT_EQ(header.substr(0, 16), "E1\tmu1\tmu_der1\tE");
+    EXPECT_EQ(first.substr(0, 10), "8800.00000");
+    EXPECT_EQ(r.out.find('\n'), r.out.find("\r\n") + 1) << "lines end with CR LF";
+}
+
+TEST_F(BatchProgram, ProjectToFileAndTheSettingsChoices) {
+    // The settings choose only the current spectrum's final mu (the defaults of [OutputFormat]).
+    Outcome r = run(at("example.orp") + " -o " + at("out.dat"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    std::string text = readFile(dir / "out.dat");
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "E\tmu");
+}
+
+TEST_F(BatchProgram, ErrorsGiveTheirTextsAndExitStatus) {
+    Outcome missing = run(at("no-such.orp"));
+    EXPECT_EQ(missing.status, 3);
+    EXPECT_NE(missing.err.find("Cannot find file"), std::string::npos) << missing.err;
+
+    Outcome badColumn = run(at("example.orp") + " --columns FinalMu,Nonsense");
+    EXPECT_EQ(badColumn.status, 2);
+    EXPECT_NE(badColumn.err.find("unknown output column Nonsense"), std::string::npos);
+
+    Outcome usage = run("--bogus");
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_NE(usage.err.find("usage:"), std::string::npos);
+
+    // A data file of the project that is gone: the others load, the message is shown and the
+    // status says so.
+    fs::remove(dir / "cu_oxide_synthetic_transmission.dat");
+    Outcome partial = run(at("example.orp") + " --all -o " + at("out.dat"));
+    EXPECT_EQ(partial.status, 1);
+    EXPECT_NE(partial.err.find("Cannot find the data file inside this project:"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "out.dat"));
+}
+
+TEST_F(BatchProgram, UnwritableOutputLeavesNothingBehind) {
+    Outcome r = run(at("example.orp") + " -o " + at("no/such/dir/out.dat"));
+    EXPECT_EQ(r.status, 3);
+    EXPECT_FALSE(fs::exists(dir / "no"));
+}
+
+TEST_F(BatchProgram, TemplateGivesEveryFileTheTemplatesProcessing) {
+    Outcome r = run("--template " + at("example.orp") + " " + at("cu_mixture_synthetic_mu.dat") +
+                    " " + at("cu_oxide_synthetic_transmission.dat") + " " + at("nothing.dat") +
+                    " --output-dir " + at("out") + " --columns FinalMu,MuDer");
+    EXPECT_EQ(r.status, 1) << "one file was unknown";
+    EXPECT_NE(r.err.find("nothing.dat: Unknown data file format"), std::string::npos) << r.err;
+    for (const char *name :
+         {"cu_mixture_synthetic_mu.dat", "cu_oxide_synthetic_transmission.dat"}) {
+        std::string text = readFile(dir / "out" / name);
+        ASSERT_FALSE(text.empty()) << name;
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), "E\tmu\tmu_der") << name;
+    }
+    // Spectrum 1 of the example normalizes: its post-edge average is 1.
+    std::istringstream rows(readFile(dir / "out" / "cu_oxide_synthetic_transmission.dat"));
+    std::string line;
+    double last = 0;
+    while (std::getline(rows, line))
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+            last = std::stod(line.substr(line.find('\t') + 1));
+    EXPECT_NEAR(last, 1.0, 0.2);
+}
+
+TEST_F(BatchProgram, FitThenEvaluateAndWriteTheCorrelations) {
+    std::ofstream(dir / "fit.orp", std::ios::binary)
+        << "[Spectra]\r\nCount=1\r\n[Spectrum1]\r\nfile=cu_mixture_synthetic_mu.dat\r\n"
+           "Format=Edge\r\nNormalize=-1\r\nBackground=00000000000\r\nFitting=1\r\n"
+           "FitNormalize=0\r\nfitting_formula=a+b*(E-9000)/100\r\nParamsCount=2\r\n"
+           "FitParameter1=a,0.5,10,0,0,0,0,0\r\nFitParameter2=b,0.1,10,0,0,0,0,0\r\n";
+    Outcome r = run(at("fit.orp") + " --fit --corr-dir " + at("corr") + " --columns FinalMu -o " +
+                    at("out.dat"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string out = readFile(dir / "out.dat");
+    EXPECT_EQ(out.substr(0, out.find("\r\n")), "E\tfit\tmu") << "the output includes the fit";
+    std::string corr = readFile(dir / "corr" / "spectrum1.dat");
+    EXPECT_FALSE(corr.empty());
+    EXPECT_NE(corr.find("1.000"), std::string::npos) << corr;
+}
