@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace formula_test;
@@ -81,12 +82,21 @@ TEST(ProgramCache, TheSameBytesAtAnotherAddressGiveTheSameResult) {
     EXPECT_EQ(code, 3);
 }
 
-TEST(DecodedProgram, PeaksOfLettersGiveTheBitsOfTheirStepByStepForm) {
-    // gau(a,b,c) and lor(a,b,c) run as single steps; 1*a keeps them apart as separate pushes.
-    for (const char *name : {"gau", "lor"}) {
-        Buffer fused(""), plain("");
-        Load(fused, std::string(name) + "(a,b,c)-c");
-        Load(plain, std::string(name) + "(1*a,b,c)-c");
+TEST(DecodedProgram, MergedStepsGiveTheBitsOfTheStepByStepForm) {
+    // Each pair differs only by 1* in front of an operand, which keeps that operand a step of
+    // its own and so prevents the merging of pushes into the operator after them.
+    const std::pair<const char *, const char *> pairs[] = {
+        {"gau(a,b,c)-c", "gau(1*a,b,c)-c"},
+        {"lor(a,b,c)-c", "lor(1*a,b,c)-c"},
+        {"gau(a,0,4)", "gau(1*a,0,4)"},
+        {"gau(gau(a,b,c),b,4)-a", "gau(1*gau(a,b,c),b,4)-a"},
+        {"b-gau(a,2,3)*c", "b-gau(1*a,2,3)*c"},
+        {"a*(-2)-b", "a*(-2)-1*b"},
+    };
+    for (const auto &[merged, plain] : pairs) {
+        Buffer one(""), other("");
+        Load(one, merged);
+        Load(other, plain);
         for (double a : {0.0, 1.0, -2.5, 8979.25, 1e300}) {
             for (double b : {0.0, 1.0, 8979.0}) {
                 std::array<double, 26> lower{};
@@ -94,13 +104,12 @@ TEST(DecodedProgram, PeaksOfLettersGiveTheBitsOfTheirStepByStepForm) {
                 lower[1] = b;
                 lower[2] = 1.5;
                 uint8_t code1 = 99, code2 = 99;
-                const long double x =
-                    _ALGFUNC(fused.bytes.data(), lower.data(), nullptr, 26, &code1);
+                const long double x = _ALGFUNC(one.bytes.data(), lower.data(), nullptr, 26, &code1);
                 const long double y =
-                    _ALGFUNC(plain.bytes.data(), lower.data(), nullptr, 26, &code2);
+                    _ALGFUNC(other.bytes.data(), lower.data(), nullptr, 26, &code2);
                 EXPECT_EQ(code1, 0);
                 EXPECT_EQ(code2, 0);
-                EXPECT_EQ(x, y) << name << ' ' << a << ' ' << b;
+                EXPECT_EQ(x, y) << merged << " at a=" << a << ", b=" << b;
             }
         }
     }

@@ -51,6 +51,9 @@ template <bool WithFunctions>
     double top = 0;
     double result; // of the functions that can fail, kept apart so that `top` stays a register
     auto pop = [&next] { return *--next; };
+    auto pushed = [letters](const Instruction &push) {
+        return push.op == Op::Constant ? push.value : letters[push.slot];
+    };
     for (const Instruction *step = program.steps.data();; ++step) {
         switch (step->op) {
         case Op::Constant:
@@ -208,14 +211,16 @@ template <bool WithFunctions>
             top = Lor(pop(), m, top);
             break;
         }
-        case Op::GauLetters:
+        case Op::GauOfPushes:
             FunctionStep<WithFunctions>();
             *next++ = top;
-            top = Gau(letters[step->slot], letters[step->slot2], letters[step->slot3]);
+            top = Gau(pushed(step[1]), pushed(step[2]), pushed(step[3]));
+            step += 3;
             break;
-        case Op::LorLetters:
+        case Op::LorOfPushes:
             *next++ = top;
-            top = Lor(letters[step->slot], letters[step->slot2], letters[step->slot3]);
+            top = Lor(pushed(step[1]), pushed(step[2]), pushed(step[3]));
+            step += 3;
             break;
         case Op::Vgt: {
             FunctionStep<WithFunctions>();

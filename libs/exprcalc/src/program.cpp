@@ -162,54 +162,49 @@ public:
         m_program.functions = false;
     }
 
-    void constant(double value) { add(Op::Constant, value); }
+    void constant(double value) {
+        add(Op::Constant, value);
+        ++m_pushes;
+    }
 
     void variable(unsigned char letter) {
         const int slot = IsUpperLetter(letter) ? kUpperSlots + (letter - 'A') : letter - 'a';
         m_program.slots = std::max(m_program.slots, slot + 1);
         add(Op::Variable, 0, static_cast<uint8_t>(slot));
+        ++m_pushes;
     }
 
-    // An operator whose operands are known to be on the stack. A push directly before a binary
-    // operator becomes its right operand, and a negated constant is folded: both give the same
-    // bits as the separate steps.
+    // An operator whose operands are known to be on the stack. Pushes directly before it are
+    // merged into it where that gives the same bits as the separate steps: the right operand
+    // of a binary operator, a negated constant, the three arguments of gau and lor.
     void apply(unsigned char b) {
         Instruction *last = m_count > 0 ? &m_program.steps[m_count - 1] : nullptr;
-        const bool lastPushes = last && (last->op == Op::Constant || last->op == Op::Variable);
-        if (IsBinaryOperator(b)) {
-            if (lastPushes)
-                change(*last,
-                       static_cast<Op>(static_cast<int>(BinaryOp(b)) + FusedOffset(last->op)));
-            else
-                add(BinaryOp(b));
-        } else if (b == code::Negation && last && last->op == Op::Constant) {
-            last->value = -last->value;
-        } else if ((b == code::Gau || b == code::Lor) && lastPushLetters(3)) {
-            m_count -= 3;
-            const Instruction *x = &m_program.steps[m_count];
-            add(b == code::Gau ? Op::GauLetters : Op::LorLetters, 0, x[0].slot, x[1].slot,
-                x[2].slot);
-        } else {
-            add(FunctionOp(b));
+        if (b == code::Negation && m_pushes >= 1 && last->op == Op::Constant) {
+            last->value = -last->value; // still a push
+            return;
         }
+        if (IsBinaryOperator(b) && m_pushes >= 1) {
+            change(*last, static_cast<Op>(static_cast<int>(BinaryOp(b)) + FusedOffset(last->op)));
+        } else if ((b == code::Gau || b == code::Lor) && m_pushes >= 3) {
+            // The function goes in front of its three pushes, which it reads and skips.
+            Instruction *first = last - 2;
+            std::copy_backward(first, last + 1, last + 2);
+            ++m_count;
+            *first = Instruction{0, b == code::Gau ? Op::GauOfPushes : Op::LorOfPushes, 0, 0};
+            m_program.functions |= CallsFunction(first->op);
+        } else {
+            add(IsBinaryOperator(b) ? BinaryOp(b) : FunctionOp(b));
+        }
+        m_pushes = 0;
     }
 
-    void stop(uint8_t code) { add(Op::Stop, 0, 0, 0, 0, code); }
+    void stop(uint8_t code) { add(Op::Stop, 0, 0, code); }
     void result() { add(Op::Result); }
 
 private:
-    void add(Op op, double value = 0, uint8_t slot = 0, uint8_t slot2 = 0, uint8_t slot3 = 0,
-             uint8_t code = 0) {
-        m_program.steps[m_count++] = Instruction{value, op, slot, slot2, slot3, code};
+    void add(Op op, double value = 0, uint8_t slot = 0, uint8_t code = 0) {
+        m_program.steps[m_count++] = Instruction{value, op, slot, code};
         m_program.functions |= CallsFunction(op);
-    }
-    bool lastPushLetters(int n) const {
-        if (m_count < n)
-            return false;
-        for (int i = m_count - n; i < m_count; ++i)
-            if (m_program.steps[i].op != Op::Variable)
-                return false;
-        return true;
     }
     void change(Instruction &step, Op op) {
         step.op = op;
@@ -218,6 +213,7 @@ private:
 
     Program &m_program;
     int m_count = 0;
+    int m_pushes = 0; // plain pushes at the end of the program, which a merge may take
 };
 
 } // namespace

@@ -48,10 +48,10 @@ enum class Op : uint8_t {
     Rect,
     Gau,
     Lor,
-    // gau and lor of three letters (x `slot`, m `slot2`, s `slot3`), as fitting formulas
-    // write their peaks: three pushes directly followed by the function.
-    GauLetters,
-    LorLetters,
+    // gau and lor of the three pushes (Constant or Variable) that follow, which are skipped:
+    // peaks as fitting formulas and response functions write them.
+    GauOfPushes,
+    LorOfPushes,
     Vgt,
     Mu,
     Stop,   // end the evaluation with result code `code`
@@ -78,7 +78,7 @@ inline bool CallsFunction(Op op) {
     case Op::Th:
     case Op::Ath:
     case Op::Gau:
-    case Op::GauLetters:
+    case Op::GauOfPushes:
     case Op::Vgt:
     case Op::Mu:
         return true;
@@ -98,13 +98,12 @@ struct Instruction {
     double value;
     Op op;
     uint8_t slot;
-    uint8_t slot2;
-    uint8_t slot3;
     uint8_t code;
 };
 
 struct Program {
-    // One instruction per byte at most, plus the final Result or Stop.
+    // One instruction per byte at most, plus the final Result or Stop; a merged gau or lor
+    // takes the place of the function's byte.
     std::array<Instruction, MaxFormulaLength + 1> steps;
     int slots;      // letter slots read: the highest slot + 1, 0 when no letter occurs
     bool functions; // whether a step calls a function (powers included)
