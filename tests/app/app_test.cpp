@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <vector>
@@ -40,16 +43,28 @@ protected:
                 fs::create_symlink(fs::path(ORVEN_BIN_DIR) / (std::string(m) + ".so"),
                                    dir / (std::string(m) + ".so"));
     }
-    int run(const std::string &programName, QString *title = nullptr, bool *formLoaded = nullptr) {
+    int run(const std::string &programName, QString *title = nullptr, bool *formLoaded = nullptr,
+            std::string argument = {}, QImage *picture = nullptr) {
         std::string argv0 = (dir / programName).string();
-        std::vector<char *> argv = {argv0.data(), nullptr};
-        return RunProgram(1, argv.data(), [&](QWidget &window) {
+        std::vector<char *> argv = {argv0.data()};
+        if (!argument.empty())
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        return RunProgram(static_cast<int>(argv.size()) - 1, argv.data(), [&](QWidget &window) {
             started = true;
             if (title)
                 *title = window.windowTitle();
             if (formLoaded)
                 *formLoaded = window.findChild<QWidget *>(QStringLiteral("id200")) != nullptr;
-            QTimer::singleShot(0, &window, &QWidget::close);
+            // The project on the command line is loaded by a posted request; the picture is
+            // taken after it.
+            QTimer::singleShot(0, &window, [&window, picture] {
+                QTimer::singleShot(0, &window, [&window, picture] {
+                    if (picture)
+                        *picture = window.grab().toImage();
+                    window.close();
+                });
+            });
         });
     }
 
@@ -90,4 +105,24 @@ TEST_F(ProgramTest, MissingModuleEndsTheProgramBeforeAnyWindow) {
     EXPECT_EQ(boxes[0].text, "Cannot find linalg.so");
     EXPECT_EQ(boxes[0].caption, "Fatal error");
     EXPECT_FALSE(fs::exists(dir / "orven.ini"));
+}
+
+TEST_F(ProgramTest, ProjectOnTheCommandLineIsLoadedAndDrawn) {
+    install();
+    for (const auto &e : fs::directory_iterator(fs::path(ORVEN_SOURCE_DIR) / "examples"))
+        fs::copy_file(e.path(), dir / e.path().filename());
+    fs::copy_file(fs::path(ORVEN_SOURCE_DIR) / "defaults/formats.ini", dir / "formats.ini");
+    QImage picture;
+    EXPECT_EQ(run("orven", nullptr, nullptr, (dir / "example.orp").string(), &picture), 0);
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+    ASSERT_FALSE(picture.isNull());
+    if (const char *path = std::getenv("ORVEN_SCREENSHOT"))
+        picture.save(QString::fromLocal8Bit(path));
+    // The current spectrum's mu is drawn in its style's colour (255,0,0).
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y) == QColor(255, 0, 0))
+                ++red;
+    EXPECT_GT(red, 100) << "the curve of the current spectrum is drawn";
 }
