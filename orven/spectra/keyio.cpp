@@ -98,40 +98,7 @@ std::string lowerCase(std::string_view s) {
     return lower;
 }
 
-// The name of a section line as profile files have it: a line that starts with "[" after
-// blanks and holds a "]"; the name is the text between, without blanks around it.
-std::optional<std::string_view> sectionName(std::string_view line) {
-    std::string_view t = trimmed(line);
-    if (t.empty() || t.front() != '[' || t.find(']') == std::string_view::npos)
-        return std::nullopt;
-    return trimmed(t.substr(1, t.find(']') - 1));
-}
-
 } // namespace
-
-ProfileSections::ProfileSections(const platform::Profile &profile) {
-    // The serialized profile ends every line with CR LF, whatever the file had.
-    const std::string text = profile.serialize();
-    std::string name, lines;
-    bool inSection = false;
-    auto close = [&] {
-        if (inSection)
-            m_sections.try_emplace(lowerCase(name), platform::Profile::parse(lines));
-    };
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = text.find("\r\n", at);
-        const std::string_view line = std::string_view(text).substr(at, end - at);
-        at = end + 2;
-        if (auto section = sectionName(line)) {
-            close();
-            name = *section;
-            lines.clear();
-            inSection = true;
-        }
-        lines.append(line).append("\r\n");
-    }
-    close();
-}
 
 const platform::Profile &ProfileSections::operator[](std::string_view name) const {
     auto it = m_sections.find(lowerCase(trimmed(name)));

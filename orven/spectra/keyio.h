@@ -47,7 +47,7 @@ private:
 class ProfileSections {
 public:
     /// The sections of `profile`; keys outside every section are dropped, as no read finds them.
-    explicit ProfileSections(const platform::Profile &profile);
+    explicit ProfileSections(const platform::Profile &profile) : m_sections(profile.sections()) {}
     /// The first section named `name` (compared without regard to letter case) as a profile of
     /// its own, or an empty profile.
     const platform::Profile &operator[](std::string_view name) const;

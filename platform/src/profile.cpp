@@ -1,5 +1,6 @@
 #include "platform/profile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -167,6 +168,23 @@ void Profile::remove(std::string_view section, std::string_view key) {
     int k = findKey(s, key);
     if (k >= 0)
         m_lines.erase(m_lines.begin() + k);
+}
+
+std::unordered_map<std::string, Profile> Profile::sections() const {
+    std::unordered_map<std::string, Profile> result;
+    Profile *open = nullptr;
+    for (const Line &line : m_lines) {
+        if (auto name = sectionName(line.text)) {
+            std::string lower(*name);
+            for (char &c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            auto [it, added] = result.try_emplace(lower);
+            open = added ? &it->second : nullptr;
+        }
+        if (open)
+            open->m_lines.push_back(line);
+    }
+    return result;
 }
 
 std::string Profile::serialize() const {

@@ -117,3 +117,12 @@ TEST_F(ProfileFile, FailedWriteLeavesTheOldFileByteIdentical) {
 TEST_F(ProfileFile, WriteIntoMissingDirectoryFails) {
     EXPECT_FALSE(platform::WriteProfileString((dir / "no" / "such.ini").string(), "S", "k", "v"));
 }
+
+TEST(Profile, SectionsSplitTheFileAndTheFirstOfANameWins) {
+    Profile p = Profile::parse("top=1\r\n[A]\r\nx=1\r\n[b]\r\ny=2\r\n[a]\r\nx=3\r\n");
+    auto sections = p.sections();
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections["a"].value("A", "x"), "1");
+    EXPECT_EQ(sections["b"].value("B", "y"), "2");
+    EXPECT_EQ(p.value("a", "x"), "1") << "lookups in the whole file agree";
+}

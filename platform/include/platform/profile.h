@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -32,6 +33,11 @@ public:
     bool hasSection(std::string_view section) const;
     /// The keys of a section in file order.
     std::vector<std::string> keys(std::string_view section) const;
+
+    /// The profile split into its sections, each a profile of its own holding its section line
+    /// and keys, by lower-case name (the first section of a name wins). Reading many keys of a
+    /// large file this way does not scan it from the top for every key.
+    std::unordered_map<std::string, Profile> sections() const;
 
     /// The file's bytes, lines ended by CR LF.
     std::string serialize() const;
