@@ -126,3 +126,15 @@ TEST(Profile, SectionsSplitTheFileAndTheFirstOfANameWins) {
     EXPECT_EQ(sections["b"].value("B", "y"), "2");
     EXPECT_EQ(p.value("a", "x"), "1") << "lookups in the whole file agree";
 }
+
+TEST(Profile, NamesLeftEmptyAreReadLikeAnyOther) {
+    // A line "=x" has an empty key and "[ ]" an empty section name; neither may upset the
+    // search for other keys.
+    Profile p = Profile::parse("[S]\r\n=orphan\r\n   =blank\r\nkey=1\r\n[ ]\r\nkey=2\r\n");
+    EXPECT_EQ(p.value("S", "key"), "1");
+    EXPECT_EQ(p.value("S", ""), "orphan");
+    EXPECT_EQ(p.value("", "key"), "2");
+    EXPECT_FALSE(p.value("S", "other").has_value());
+    p.set("S", "new", "3");
+    EXPECT_EQ(p.value("S", "new"), "3");
+}
