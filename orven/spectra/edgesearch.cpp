@@ -53,21 +53,28 @@ void placePreedge(Spectrum &s, const EdgePoints &edge, const Indices &ix) {
     p.PreedgeLast = static_cast<int16_t>(ix.clamp(i));
 }
 
+// Moves `i` up while it is below `limit` and its energy has not passed `energy`. An energy placed
+// from the edge is passed beyond it; a stored one is the energy of a point that an earlier
+// reading chose (it is written back below), so it is passed at that point, as the normalization
+// reads it: otherwise every save and load of a project would move the range one point up.
+int passing(const Curve &e, int i, int limit, double energy, bool stored) {
+    while (i < limit && (stored ? at(e, i) < energy : at(e, i) <= energy))
+        ++i;
+    return i;
+}
+
 void placePostedge(Spectrum &s, const EdgePoints &edge, const Indices &ix) {
     SpectrumParams &p = s.Params;
     const Curve &e = *s.EnergyRaw;
     int last = p.RangeLast;
-    if (outside(p.NormalizePostBegE, p))
+    const bool storedFirst = !outside(p.NormalizePostBegE, p);
+    if (!storedFirst)
         p.NormalizePostBegE = at(e, edge.top) + 50;
-    int i = edge.top;
-    while (i < last - 5 && at(e, i) <= p.NormalizePostBegE)
-        ++i;
-    int postFirst = i;
-    if (outside(p.NormalizePostEndE, p))
+    int postFirst = passing(e, edge.top, last - 5, p.NormalizePostBegE, storedFirst);
+    const bool storedLast = !outside(p.NormalizePostEndE, p);
+    if (!storedLast)
         p.NormalizePostEndE = at(e, edge.top) + 100;
-    while (i < last && at(e, i) <= p.NormalizePostEndE)
-        ++i;
-    int postLast = ix.clamp(i);
+    int postLast = ix.clamp(passing(e, postFirst, last, p.NormalizePostEndE, storedLast));
     if (postLast - postFirst < 5)
         postFirst = postLast - 5;
     p.PostedgeFirst = static_cast<int16_t>(ix.clamp(postFirst));

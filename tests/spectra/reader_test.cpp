@@ -559,6 +559,23 @@ TEST_F(Edges, StoredRangesInsideTheSpectrumAreMovedOntoItsPoints) {
     EXPECT_EQ(p.NormalizePostEndE, 9151);
 }
 
+TEST_F(Edges, PostEdgeEnergiesWrittenBackReadToTheSamePoints) {
+    // A project stores the post-edge energies a reading chose; loading it again must choose the
+    // same points, or every save and load moves the range one point up.
+    SpectrumParams &d = app.DefaultSpectrum->Params;
+    d.NormalizePostBegE = d.NormalizePostEndE = 20000; // placed from the edge: 141 and 191
+    for (int reading = 1; reading <= 3; ++reading) {
+        auto s = read(write("edge.dat", EdgeSpectrum()), 102);
+        const SpectrumParams &p = s->Params;
+        EXPECT_EQ(p.PostedgeFirst, 141) << "reading " << reading;
+        EXPECT_EQ(p.PostedgeLast, 191) << "reading " << reading;
+        EXPECT_EQ(p.NormalizePostBegE, 9041) << "reading " << reading;
+        EXPECT_EQ(p.NormalizePostEndE, 9091) << "reading " << reading;
+        d.NormalizePostBegE = p.NormalizePostBegE;
+        d.NormalizePostEndE = p.NormalizePostEndE;
+    }
+}
+
 TEST_F(Edges, ASpectrumFallingFromItsStartHasItsEdgeAtTheLaterRise) {
     std::ostringstream text;
     for (int i = 0; i <= 100; ++i) {
