@@ -51,6 +51,10 @@ std::string FixedText(double value, int decimals) {
     return axisdraw::FormatFixed(value, decimals);
 }
 
+void AppendFixedText(std::string &text, double value, int decimals) {
+    axisdraw::AppendFixed(text, value, decimals);
+}
+
 std::string ScientificText(double value, int width) {
     return axisdraw::FormatCompact(value, width);
 }

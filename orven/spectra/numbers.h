@@ -15,6 +15,8 @@ std::optional<double> ParseReal(std::string_view text);
 
 /// Fixed-point text with `decimals` digits after the point.
 std::string FixedText(double value, int decimals);
+/// The same text appended to `text`.
+void AppendFixedText(std::string &text, double value, int decimals);
 /// Scientific text of width `width`, compacted.
 std::string ScientificText(double value, int width);
 /// Scientific text of width `width`, not compacted.

@@ -207,18 +207,24 @@ std::optional<std::string> OutputFileText(const OutputSource &source, OutputOpti
     }
     text += "\r\n";
 
+    // The curves of each row's values, in the order they are written.
+    std::vector<const Curve *> curves;
+    for (size_t n = 0; n < spectra.size(); ++n) {
+        const Spectrum &s = source.spectra.at(spectra[n]);
+        if (n == 0 || !commonEnergy)
+            curves.push_back(s.Energy.get());
+        for (OutputOption o : columns)
+            curves.push_back(columnCurve(s, o));
+    }
+    if (last >= first)
+        text.reserve(text.size() +
+                     static_cast<size_t>(last - first + 1) * (curves.size() * 12 + 2));
     for (int i = first; i <= last; ++i) {
         const size_t k = static_cast<size_t>(i);
-        for (size_t n = 0; n < spectra.size(); ++n) {
-            const Spectrum &s = source.spectra.at(spectra[n]);
-            if (n == 0)
-                text += FixedText((*s.Energy)[k], 5);
-            else if (!commonEnergy)
-                text += '\t' + FixedText((*s.Energy)[k], 5);
-            for (OutputOption o : columns) {
+        for (size_t c = 0; c < curves.size(); ++c) {
+            if (c > 0)
                 text += '\t';
-                text += FixedText((*columnCurve(s, o))[k], 5);
-            }
+            AppendFixedText(text, (*curves[c])[k], 5);
         }
         text += "\r\n";
     }

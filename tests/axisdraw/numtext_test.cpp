@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -117,5 +123,116 @@ INSTANTIATE_TEST_SUITE_P(
                     FixedCase{-0.001, 2, "0.00"}, FixedCase{-1e-20, 1, "0.0"},
                     FixedCase{1e21, 0, "1000000000000000000000"}, FixedCase{123.456, -2, "123"},
                     FixedCase{NaN, 2, "NaN"}, FixedCase{-Inf, 2, "-Inf"}));
+
+TEST(Fixed, AppendsToTheText) {
+    std::string text = "E\t";
+    AppendFixed(text, 8979.123456, 5);
+    AppendFixed(text, -0.5, 0);
+    AppendFixed(text, NaN, 5);
+    EXPECT_EQ(text, "E\t8979.12346-1NaN");
+}
+
+// The quick fixed-point path against the digit rule: ordinary values, values of every binary
+// pattern, and the decimal halves where the binary value and its shortest digits can round
+// apart (with their neighbours a few units in the last place away).
+class FixedQuickPath : public testing::TestWithParam<int> {
+protected:
+    std::mt19937_64 random{20261220u + static_cast<unsigned>(GetParam())};
+
+    double ordinary() {
+        std::uniform_real_distribution<double> mantissa(1, 10);
+        std::uniform_int_distribution<int> exponent(-12, 12);
+        double value = mantissa(random) * std::pow(10.0, exponent(random));
+        return random() % 2 ? -value : value;
+    }
+    double anyPattern() {
+        for (;;) {
+            uint64_t bits = random();
+            double value;
+            std::memcpy(&value, &bits, sizeof value);
+            if (std::isfinite(value))
+                return value;
+        }
+    }
+    // A decimal text whose last digit is a 5 just after the kept decimals.
+    double half(int decimals) {
+        std::uniform_int_distribution<int> digit(0, 9);
+        std::string text = random() % 2 ? "-" : "";
+        bool nines = random() % 8 == 0; // a carry through every digit
+        int wholeDigits = static_cast<int>(random() % 10);
+        for (int i = 0; i <= wholeDigits; ++i)
+            text += nines ? '9' : static_cast<char>('0' + digit(random));
+        text += '.';
+        for (int i = 0; i < decimals; ++i)
+            text += nines ? '9' : static_cast<char>('0' + digit(random));
+        text += '5';
+        return std::strtod(text.c_str(), nullptr);
+    }
+};
+
+TEST_P(FixedQuickPath, AgreesWithTheDigitRule) {
+    const int decimals = GetParam();
+    std::vector<double> values;
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(ordinary());
+    for (int i = 0; i < 5000; ++i)
+        values.push_back(anyPattern());
+    for (int i = 0; i < 5000; ++i) {
+        double h = half(decimals);
+        double below = h, above = h;
+        values.push_back(h);
+        for (int step = 0; step < 2; ++step) {
+            below = std::nextafter(below, -Inf);
+            above = std::nextafter(above, Inf);
+            values.push_back(below);
+            values.push_back(above);
+        }
+    }
+    values.insert(values.end(), {0.0, -0.0, 1e-320, -4.9e-324, 0x1p50, 0x1p49, 1e15, -1e15});
+
+    int mismatches = 0;
+    for (double value : values) {
+        const std::string rule = FormatFixedByDigits(value, decimals);
+        std::string quick = "x";
+        bool answered = AppendFixedQuick(quick, value, decimals);
+        bool same = answered ? quick == "x" + rule : quick == "x";
+        if (!same || FormatFixed(value, decimals) != rule) {
+            ADD_FAILURE() << value << " (" << std::hexfloat << value << std::defaultfloat
+                          << "): " << rule << ", quick path " << quick;
+            if (++mismatches == 10)
+                return;
+        }
+    }
+}
+
+TEST_P(FixedQuickPath, AnswersForOrdinaryValues) {
+    const int decimals = GetParam();
+    int answered = 0;
+    constexpr int Count = 10000;
+    for (int i = 0; i < Count; ++i) {
+        std::string text;
+        // Values up to 10^10 units of the last decimal, well below the 2^50 limit.
+        std::uniform_real_distribution<double> mantissa(-10, 10);
+        std::uniform_int_distribution<int> exponent(-decimals - 3, 9 - decimals);
+        double value = mantissa(random) * std::pow(10.0, exponent(random));
+        answered += AppendFixedQuick(text, value, decimals) ? 1 : 0;
+    }
+    EXPECT_GT(answered, Count * 99 / 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimals, FixedQuickPath, testing::Values(0, 1, 3, 4, 5, 7, 8, 12, 15));
+
+TEST(FixedQuickPath, LeavesLargeCountsAndValuesToTheRule) {
+    std::string text;
+    EXPECT_FALSE(AppendFixedQuick(text, 1.5, 16));
+    EXPECT_FALSE(AppendFixedQuick(text, 1e11, 5));
+    EXPECT_FALSE(AppendFixedQuick(text, Inf, 2));
+    EXPECT_FALSE(AppendFixedQuick(text, NaN, 2));
+    // an exact decimal half: the binary value 1.005 lies below it, the digits "1.005" on it
+    EXPECT_FALSE(AppendFixedQuick(text, 1.005, 2));
+    EXPECT_EQ(text, "");
+    EXPECT_TRUE(AppendFixedQuick(text, -123.456, -2));
+    EXPECT_EQ(text, "-123");
+}
 
 } // namespace

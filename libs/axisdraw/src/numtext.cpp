@@ -3,12 +3,28 @@
 #include "axisdraw/numtext.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace axisdraw {
 namespace {
+
+/// The quick fixed-point path works on integers of at most 2^50 units of the last decimal.
+constexpr int MaxQuickDecimals = 15;
+constexpr double QuickLimit = 0x1p50;
+
+constexpr std::array<uint64_t, MaxQuickDecimals + 1> PowersOfTen = [] {
+    std::array<uint64_t, MaxQuickDecimals + 1> powers{};
+    uint64_t power = 1;
+    for (uint64_t &p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
 
 /// A finite value as decimal digits: value = ±d0.d1d2… × 10^exponent. No digits means zero.
 struct Decimal {
@@ -148,7 +164,7 @@ std::string FormatCompact(double value, int width) {
     return Del0InPower(FormatScientific(value, width));
 }
 
-std::string FormatFixed(double value, int decimals) {
+std::string FormatFixedByDigits(double value, int decimals) {
     if (!std::isfinite(value))
         return NonFinite(value, false);
     decimals = std::max(decimals, 0);
@@ -165,6 +181,54 @@ std::string FormatFixed(double value, int decimals) {
         for (int place = -1; place >= -decimals; --place)
             text += DigitAt(d, place);
     }
+    return text;
+}
+
+bool AppendFixedQuick(std::string &text, double value, int decimals) {
+    decimals = std::max(decimals, 0);
+    if (decimals > MaxQuickDecimals)
+        return false;
+    const uint64_t unit = PowersOfTen[static_cast<size_t>(decimals)];
+    // Both the product and the shortest digits times 10^decimals lie within 2^-52 of `scaled`
+    // (relatively): the digits within half a unit in the last place of the value, the product
+    // by its one rounding. Away from a half by more than that, both round to the same integer.
+    const double scaled = std::fabs(value) * static_cast<double>(unit);
+    if (!(scaled < QuickLimit)) // NaN and the infinities fail too
+        return false;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole; // exact
+    if (std::fabs(fraction - 0.5) <= scaled * 0x1p-50)
+        return false;
+    const uint64_t units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+
+    char digits[32];
+    char *end = digits + sizeof digits;
+    char *p = end;
+    uint64_t rest = units;
+    for (int i = 0; i < decimals; ++i) {
+        *--p = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+    if (decimals > 0)
+        *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (value < 0 && units != 0)
+        *--p = '-';
+    text.append(p, static_cast<size_t>(end - p));
+    return true;
+}
+
+void AppendFixed(std::string &text, double value, int decimals) {
+    if (!AppendFixedQuick(text, value, decimals))
+        text += FormatFixedByDigits(value, decimals);
+}
+
+std::string FormatFixed(double value, int decimals) {
+    std::string text;
+    AppendFixed(text, value, decimals);
     return text;
 }
 

@@ -25,4 +25,15 @@ std::string FormatCompact(double value, int width);
 /// zero has no minus sign.
 std::string FormatFixed(double value, int decimals);
 
+/// FormatFixed appended to `text` (for files of many numbers).
+void AppendFixed(std::string &text, double value, int decimals);
+
+/// The two ways FormatFixed is made of. By digits: the rule itself, on the shortest decimal
+/// digits of the value. Quick: from the value times 10^decimals rounded as an integer, for up to
+/// 15 decimals and below 2^50 units; it appends the same text as the rule and returns true
+/// whenever that product lies far enough from a rounding half that the digits and the binary
+/// value cannot round apart, and appends nothing and returns false otherwise.
+std::string FormatFixedByDigits(double value, int decimals);
+bool AppendFixedQuick(std::string &text, double value, int decimals);
+
 } // namespace axisdraw
