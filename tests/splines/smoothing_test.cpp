@@ -1,5 +1,6 @@
 #include "curves.h"
 #include "splines.h"
+#include "tight_spline.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 using namespace splinetest;
 
@@ -96,16 +98,96 @@ TEST(SmoothingSpline, largeParameterGivesTheWeightedLeastSquaresLine) {
         EXPECT_NEAR(smoothed[i], my + sxy / sxx * (d.x[i] - mx), 1e-9) << i;
 }
 
-class DeviationBound : public testing::TestWithParam<float> {};
+struct BoundCase {
+    int points;
+    float p;
+    bool shuffledWithRepeats; ///< pairs out of order, every fifth one given twice with other y
+};
 
+class DeviationBound : public testing::TestWithParam<BoundCase> {};
+
+// The search for the curve stops once the deviation lies within a relative 1e-6 below p; it
+// never ends above p. The sum here is taken over every pair as given, repeats included.
 TEST_P(DeviationBound, isTheSumOfSquaresTheCurveLeaves) {
-    NoisyData d = noisyLine(200, 1);
-    float p = GetParam();
-    std::vector<double> smoothed = smooth(p, d.x, d.y, d.weights);
-    EXPECT_NEAR(weightedDeviation(d.y, smoothed, d.weights), p, 1e-8 * p);
+    const BoundCase &c = GetParam();
+    NoisyData d = noisyLine(c.points, 1);
+    std::vector<double> x = d.x, y = d.y, w = d.weights;
+    if (c.shuffledWithRepeats) {
+        for (std::size_t i = 0; i < d.x.size(); i += 5) {
+            x.push_back(d.x[i]);
+            y.push_back(d.y[i] + 0.3);
+            w.push_back(1.5);
+        }
+        for (std::size_t i = 0; i + 7 < x.size(); i += 7) {
+            std::swap(x[i], x[i + 3]);
+            std::swap(y[i], y[i + 3]);
+            std::swap(w[i], w[i + 3]);
+        }
+    }
+    double deviation = weightedDeviation(y, smooth(c.p, x, y, w), w);
+    constexpr double rounding = 1e-12;
+    EXPECT_LE(deviation, c.p * (1 + rounding));
+    EXPECT_GE(deviation, c.p * (1 - 1e-6 - rounding));
 }
 
-INSTANTIATE_TEST_SUITE_P(Parameters, DeviationBound, testing::Values(0.02f, 0.1f, 1.0f, 10.0f));
+INSTANTIATE_TEST_SUITE_P(Parameters, DeviationBound,
+                         testing::Values(BoundCase{200, 0.02f, false}, BoundCase{200, 0.1f, false},
+                                         BoundCase{200, 1.0f, false}, BoundCase{200, 10.0f, false},
+                                         BoundCase{200, 10.0f, true}, BoundCase{4000, 0.1f, false},
+                                         BoundCase{4000, 100.0f, true},
+                                         BoundCase{4000, 300.0f, false}));
+
+struct TightCase {
+    const char *name;
+    NoisyData data;
+    float p;
+};
+
+/// A spectrum on the grid of a long scan, and noisy lines with and without the coarse problems
+/// that place the start of the search.
+std::vector<TightCase> tightCases() {
+    NoisyData scan;
+    Noise noise(11, 0.005);
+    for (int i = 0; i < 4001; ++i) {
+        scan.x.push_back(8800 + 0.15 * i);
+        scan.y.push_back(edge(scan.x.back()) + noise());
+        scan.weights.push_back(1.0);
+    }
+    return {{"scan of 4001 points", scan, 0.1f},
+            {"2000-point line", noisyLine(2000, 1), 30.0f},
+            {"300-point line", noisyLine(300, 1), 1.0f}};
+}
+
+// The search stops at a deviation within a relative 1e-6 of p instead of iterating to the
+// precision of the arithmetic. Its curve differs from the tightly converged one nowhere by more
+// than 1e-5 of the largest deviation of the data from that curve (it does by some 2e-6 here),
+// which is far below anything a drawing of the curve can show.
+TEST(SmoothingSpline, fastSearchStaysCloseToTheTightlyConvergedCurve) {
+    for (const TightCase &c : tightCases()) {
+        const NoisyData &d = c.data;
+        std::vector<double> fast = smooth(c.p, d.x, d.y, d.weights);
+        TightSpline tight = tightSmoothingSpline(d.x, d.y, d.weights, c.p);
+        ASSERT_TRUE(tight.converged) << c.name;
+        double difference = 0, deviation = 0;
+        for (std::size_t i = 0; i < d.x.size(); ++i) {
+            difference = std::max(difference, std::fabs(fast[i] - tight.values[i]));
+            deviation = std::max(deviation, std::fabs(d.y[i] - tight.values[i]));
+        }
+        EXPECT_LE(difference, 1e-5 * deviation) << c.name;
+    }
+}
+
+// The storage that calls keep for the next ones carries nothing over: a curve is the same
+// after a call with more and with fewer points, and on a thread of its own.
+TEST(SmoothingSpline, resultDoesNotDependOnEarlierCalls) {
+    NoisyData many = noisyLine(3000, 1), few = noisyLine(400, 1.5);
+    std::vector<double> first = smooth(5.0f, many.x, many.y, many.weights);
+    std::vector<double> fewAfterMany = smooth(0.5f, few.x, few.y, few.weights);
+    EXPECT_EQ(smooth(5.0f, many.x, many.y, many.weights), first);
+    std::vector<double> fewAlone;
+    std::thread([&] { fewAlone = smooth(0.5f, few.x, few.y, few.weights); }).join();
+    EXPECT_EQ(fewAfterMany, fewAlone);
+}
 
 TEST(SmoothingSpline, theUnitOfTheAbscissaeDoesNotMatter) {
     NoisyData d = noisyLine(120, 0.5);

@@ -1,5 +1,5 @@
-// Symmetric matrices with at most two non-zero diagonals on each side of the main one, solved
-// through an L D L^T factorization in linear time.
+// Symmetric matrices with at most two non-zero diagonals on each side of the main one, and their
+// L D L^T factorization in linear time.
 #pragma once
 
 #include <cstddef>
@@ -7,30 +7,42 @@
 
 namespace splines {
 
-class BandMatrix {
+/// The three diagonals of a symmetric band matrix: element (i, i + d), which equals (i + d, i),
+/// is held at index i of diagonal d (d = 0, 1, 2); elements beyond the matrix are 0.
+struct BandMatrix {
+    std::size_t size() const { return diag.size(); }
+    /// Makes this the zero matrix of size n, reusing the storage.
+    void resize(std::size_t n);
+    /// out := this * v, both of this size.
+    void multiply(const std::vector<double> &v, std::vector<double> &out) const;
+
+    std::vector<double> diag, off1, off2;
+};
+
+/// A positive definite band matrix A as L D L^T, L unit lower triangular. The storage is sized
+/// by resize(), so that factoring and solving allocate nothing.
+class BandFactorization {
 public:
-    explicit BandMatrix(std::size_t n) : m_diag(n, 0.0), m_off1(n, 0.0), m_off2(n, 0.0) {}
+    /// Prepares for matrices of size n, reusing the storage.
+    void resize(std::size_t n);
 
-    std::size_t size() const { return m_diag.size(); }
-    /// Element (i, i + distance) for distance 0, 1 or 2, which equals (i + distance, i).
-    double &at(std::size_t i, std::size_t distance) {
-        return distance == 0 ? m_diag[i] : distance == 1 ? m_off1[i] : m_off2[i];
-    }
-    double at(std::size_t i, std::size_t distance) const {
-        return distance == 0 ? m_diag[i] : distance == 1 ? m_off1[i] : m_off2[i];
-    }
-    /// this += factor * other
-    void add(const BandMatrix &other, double factor);
-
-    /// Factors the matrix; false when it is not positive definite (in working precision).
-    bool factor();
-    /// Solves (factored matrix) * v = b in place.
-    void solve(std::vector<double> &b) const;
+    /// Factors A = a (of the size prepared for) and replaces rhs by L^-1 rhs on the way; false
+    /// when A is not positive definite in working precision.
+    [[nodiscard]] bool factor(const BandMatrix &a, std::vector<double> &rhs);
+    /// The same for A = a + scale * b, without forming the sum.
+    [[nodiscard]] bool factor(const BandMatrix &a, double scale, const BandMatrix &b,
+                              std::vector<double> &rhs);
+    /// v := L^-1 v; returns the new v^T D^-1 v, which is the original v^T A^-1 v.
+    double forward(std::vector<double> &v) const;
+    /// v := L^-T D^-1 v, which turns the L^-1 b that factor() or forward() leave into A^-1 b.
+    void backward(std::vector<double> &v) const;
 
 private:
-    std::vector<double> m_diag, m_off1, m_off2;
-    // After factor(): D and the two sub-diagonals of the unit lower triangle L.
-    std::vector<double> m_d, m_l1, m_l2;
+    template <class Element> bool factorRows(Element element, std::vector<double> &rhs);
+
+    // Row i of L holds m_lower1[i] at (i, i - 1) and m_lower2[i] at (i, i - 2); two rows of
+    // zeros past the end spare the backward substitution its special last rows.
+    std::vector<double> m_lower1, m_lower2, m_inverseD;
 };
 
 } // namespace splines

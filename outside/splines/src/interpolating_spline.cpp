@@ -1,22 +1,29 @@
 #include "natural_splines.h"
 #include "spline_operators.h"
 
+#include <algorithm>
+
 namespace splines {
 
-SplineCurve interpolatingSpline(const Samples &samples) {
-    std::vector<double> curvatures(samples.size(), 0.0);
-    if (samples.size() >= 3) {
-        SplineOperators ops(samples.x);
-        BandMatrix r = ops.curvatureMatrix();
-        std::vector<double> inner = ops.divideDifferences(samples.y);
-        // R is diagonally dominant; only abscissae so far apart that their distance overflows
-        // can break it, and then the pairs are joined by straight lines.
-        if (r.factor()) {
-            r.solve(inner);
-            std::copy(inner.begin(), inner.end(), curvatures.begin() + 1);
-        }
+void interpolatingSpline(const Samples &samples, SplineCurve &curve) {
+    curve.reset(samples.x);
+    curve.values() = samples.y;
+    if (samples.size() < 3)
+        return;
+    SplineOperators ops;
+    ops.reset(samples.x);
+    BandMatrix r;
+    ops.curvatureMatrix(r);
+    std::vector<double> inner;
+    ops.divideDifferences(samples.y, inner);
+    BandFactorization factors;
+    factors.resize(r.size());
+    // R is diagonally dominant; only abscissae so far apart that their distance overflows
+    // can break it, and then the pairs are joined by straight lines.
+    if (factors.factor(r, inner)) {
+        factors.backward(inner);
+        std::copy(inner.begin(), inner.end(), curve.curvatures().begin() + 1);
     }
-    return SplineCurve(samples.x, samples.y, std::move(curvatures));
 }
 
 } // namespace splines

@@ -6,11 +6,11 @@
 
 namespace splines {
 
-/// The spline through every sample; empty without samples.
-SplineCurve interpolatingSpline(const Samples &samples);
+/// Makes `curve` the spline through every sample; empty without samples.
+void interpolatingSpline(const Samples &samples, SplineCurve &curve);
 
-/// Reinsch's smoothing spline: the least curved spline whose weighted sum of squared deviations
-/// from the samples' pairs is at most `bound`.
-SplineCurve smoothingSpline(const Samples &samples, double bound);
+/// Makes `curve` Reinsch's smoothing spline: the least curved spline whose weighted sum of
+/// squared deviations from the samples' pairs is at most `bound`.
+void smoothingSpline(const Samples &samples, double bound, SplineCurve &curve);
 
 } // namespace splines

@@ -1,9 +1,11 @@
 // The powers of x near 1e4 span forty orders of magnitude, and the normal equations would square
-// that. So x is divided by its largest magnitude, each column of the design matrix is scaled to
-// unit length, and the system is solved by Householder QR with column pivoting; columns that add
-// nothing in working precision are left out (coefficient 0).
+// that. So x is divided by the power of two at or above its largest magnitude (which is exact),
+// each column of the design matrix is scaled to unit length, and the system is solved by
+// Householder QR with column pivoting; columns that add nothing in working precision are left out
+// (coefficient 0).
 #include "power_fit.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <utility>
@@ -12,14 +14,32 @@
 namespace splines {
 namespace {
 
-/// (x/s)^power, with a negative power counted as 0 at x = 0.
+/// t^power by repeated squaring (a few exact-enough products instead of the general pow), with a
+/// negative power counted as 0 at t = 0.
 double powerOf(double t, int power) {
     if (t == 0)
         return power == 0 ? 1.0 : 0.0;
-    return std::pow(t, power);
+    double result = 1, base = t;
+    for (unsigned n = power < 0 ? -static_cast<unsigned>(power) : power; n != 0; n >>= 1) {
+        if (n & 1)
+            result *= base;
+        base *= base;
+    }
+    return power < 0 ? 1 / result : result;
 }
 
+/// The Euclidean length of v[from ...]. The squares are summed as they are where none can
+/// overflow or vanish beside the largest; otherwise each is scaled by the largest so far.
 double norm(const std::vector<double> &v, std::size_t from) {
+    double largest = 0;
+    for (std::size_t i = from; i < v.size(); ++i)
+        largest = std::max(largest, std::fabs(v[i]));
+    if (largest >= 1e-150 && largest <= 1e150) {
+        double sum = 0;
+        for (std::size_t i = from; i < v.size(); ++i)
+            sum += v[i] * v[i];
+        return std::sqrt(sum);
+    }
     double scale = 0, sum = 1;
     for (std::size_t i = from; i < v.size(); ++i) {
         double a = std::fabs(v[i]);
@@ -44,25 +64,32 @@ struct Design {
 
 Design buildDesign(const double *pairs, int first, int last, const std::vector<int> &powers) {
     std::vector<double> xs, ys;
-    double s = 0;
+    xs.reserve(static_cast<std::size_t>(last - first) + 1);
+    ys.reserve(xs.capacity());
+    double largest = 0;
     for (int i = first; i <= last; ++i) {
         double x = pairs[2 * i], y = pairs[2 * i + 1];
         if (std::isfinite(x) && std::isfinite(y)) {
             xs.push_back(x);
             ys.push_back(y);
-            s = std::fmax(s, std::fabs(x));
+            largest = std::fmax(largest, std::fabs(x));
         }
     }
-    if (s == 0)
-        s = 1;
+    // x = t * 2^exponent with |t| < 1.
+    int exponent = 0;
+    if (largest > 0)
+        std::frexp(largest, &exponent);
+    double inverseScale = std::ldexp(1.0, -exponent);
 
     Design d;
     std::vector<std::vector<double>> columns(powers.size());
+    for (std::vector<double> &column : columns)
+        column.reserve(xs.size());
+    std::vector<double> values(powers.size());
     for (std::size_t row = 0; row < xs.size(); ++row) {
-        std::vector<double> values(powers.size());
         bool finite = true;
         for (std::size_t c = 0; c < powers.size(); ++c) {
-            values[c] = powerOf(xs[row] / s, powers[c]);
+            values[c] = powerOf(xs[row] * inverseScale, powers[c]);
             finite = finite && std::isfinite(values[c]);
         }
         if (!finite)
@@ -78,7 +105,7 @@ Design buildDesign(const double *pairs, int first, int last, const std::vector<i
         for (double &v : columns[c])
             v /= length;
         d.columns.push_back(std::move(columns[c]));
-        d.columnScale.push_back(length * std::pow(s, powers[c]));
+        d.columnScale.push_back(std::ldexp(length, exponent * powers[c]));
         d.powers.push_back(powers[c]);
     }
     return d;

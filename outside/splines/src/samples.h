@@ -19,9 +19,10 @@ struct Samples {
     bool empty() const { return x.empty(); }
 };
 
-/// The pairs 0 ... lastIndex (consecutive x, y doubles) with their weights (1.0 each when
-/// `weights` is null). Pairs with a non-finite x or y, or a weight that is not a positive number,
-/// are left out; the rest are sorted by x and pairs of equal x merged.
-Samples collectSamples(const double *pairs, int lastIndex, const double *weights);
+/// Makes `samples` the pairs 0 ... lastIndex (consecutive x, y doubles) with their weights (1.0
+/// each when `weights` is null), reusing its storage. Pairs with a non-finite x or y, or a weight
+/// that is not a positive number, are left out; the rest are sorted by x and pairs of equal x
+/// merged.
+void collectSamples(const double *pairs, int lastIndex, const double *weights, Samples &samples);
 
 } // namespace splines

@@ -2,64 +2,75 @@
 
 namespace splines {
 
-SplineOperators::SplineOperators(const std::vector<double> &knots) {
-    for (std::size_t i = 0; i + 1 < knots.size(); ++i)
-        m_spacing.push_back(knots[i + 1] - knots[i]);
+void SplineOperators::reset(const std::vector<double> &knots) {
+    m_spacing.resize(knots.size() - 1);
+    m_inverse.resize(knots.size() - 1);
+    for (std::size_t i = 0; i + 1 < knots.size(); ++i) {
+        m_spacing[i] = knots[i + 1] - knots[i];
+        m_inverse[i] = 1 / m_spacing[i];
+    }
 }
 
-double SplineOperators::q(std::size_t k, std::size_t r) const {
-    double before = 1 / m_spacing[k], after = 1 / m_spacing[k + 1];
-    return r == 0 ? before : r == 1 ? -(before + after) : after;
-}
-
-std::vector<double> SplineOperators::divideDifferences(const std::vector<double> &values) const {
-    std::vector<double> out(inner());
+void SplineOperators::divideDifferences(const std::vector<double> &values,
+                                        std::vector<double> &out) const {
+    out.resize(inner());
     for (std::size_t k = 0; k < out.size(); ++k)
-        out[k] = (values[k + 2] - values[k + 1]) / m_spacing[k + 1] -
-                 (values[k + 1] - values[k]) / m_spacing[k];
-    return out;
+        out[k] = (values[k + 2] - values[k + 1]) * m_inverse[k + 1] -
+                 (values[k + 1] - values[k]) * m_inverse[k];
 }
 
-std::vector<double> SplineOperators::spread(const std::vector<double> &u) const {
-    std::vector<double> out(u.size() + 2, 0.0);
-    for (std::size_t k = 0; k < u.size(); ++k)
-        for (std::size_t r = 0; r < 3; ++r)
-            out[k + r] += q(k, r) * u[k];
-    return out;
+void SplineOperators::spread(const std::vector<double> &u, std::vector<double> &out) const {
+    // Row j gathers the columns j - 2, j - 1 and j, where they exist; only the first two and the
+    // last two rows miss some, so the rows between take all three without asking.
+    std::size_t columns = u.size();
+    auto row = [&](std::size_t j) {
+        double sum = 0;
+        if (j < columns)
+            sum += m_inverse[j] * u[j];
+        if (j >= 1 && j - 1 < columns)
+            sum -= (m_inverse[j - 1] + m_inverse[j]) * u[j - 1];
+        if (j >= 2)
+            sum += m_inverse[j - 1] * u[j - 2];
+        return sum;
+    };
+    const double *inverse = m_inverse.data(), *v = u.data();
+    double *to = out.data();
+    for (std::size_t j = 2; j < columns; ++j)
+        to[j] = inverse[j] * v[j] - (inverse[j - 1] + inverse[j]) * v[j - 1] +
+                inverse[j - 1] * v[j - 2];
+    for (std::size_t j : {std::size_t{0}, std::size_t{1}, columns, columns + 1})
+        to[j] = row(j);
 }
 
-BandMatrix SplineOperators::curvatureMatrix() const {
-    BandMatrix m(inner());
-    for (std::size_t k = 0; k < inner(); ++k) {
-        m.at(k, 0) = (m_spacing[k] + m_spacing[k + 1]) / 3;
-        m.at(k, 1) = m_spacing[k + 1] / 6;
+void SplineOperators::curvatureMatrix(BandMatrix &m) const {
+    std::size_t n = inner();
+    m.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        m.diag[k] = (m_spacing[k] + m_spacing[k + 1]) * (1.0 / 3);
+        if (k + 1 < n)
+            m.off1[k] = m_spacing[k + 1] * (1.0 / 6);
     }
-    return m;
 }
 
-BandMatrix SplineOperators::differenceMatrix(const std::vector<double> &variance) const {
-    BandMatrix m(inner());
-    for (std::size_t k = 0; k < inner(); ++k)
-        for (std::size_t distance = 0; distance < 3 && k + distance < inner(); ++distance) {
-            // Columns k and k + distance of Q share the rows k + distance ... k + 2.
-            double sum = 0;
-            for (std::size_t row = k + distance; row <= k + 2; ++row)
-                sum += q(k, row - k) * variance[row] * q(k + distance, row - k - distance);
-            m.at(k, distance) = sum;
+void SplineOperators::differenceMatrix(const std::vector<double> &variance, BandMatrix &m) const {
+    // Column k of Q holds (a_k, b_k, c_k) = (1/h_k, -1/h_k - 1/h_k+1, 1/h_k+1) in the rows k,
+    // k + 1, k + 2; columns k and k + d share the rows k + d ... k + 2.
+    std::size_t n = inner();
+    m.resize(n);
+    const double *inverse = m_inverse.data(), *v = variance.data();
+    double *d0 = m.diag.data(), *d1 = m.off1.data(), *d2 = m.off2.data();
+    for (std::size_t k = 0; k < n; ++k) {
+        double a = inverse[k], c = inverse[k + 1], b = -(a + c);
+        d0[k] = a * a * v[k] + b * b * v[k + 1] + c * c * v[k + 2];
+        // The neighbour columns k + 1, k + 2 exist for all but the last rows; their elements
+        // past the matrix stay 0.
+        if (k + 1 < n) {
+            double nextB = -(inverse[k + 1] + inverse[k + 2]);
+            d1[k] = b * v[k + 1] * c + c * v[k + 2] * nextB;
         }
-    return m;
-}
-
-std::vector<double> SplineOperators::applyCurvature(const std::vector<double> &u) const {
-    std::vector<double> out(u.size());
-    for (std::size_t k = 0; k < u.size(); ++k) {
-        out[k] = (m_spacing[k] + m_spacing[k + 1]) / 3 * u[k];
-        if (k >= 1)
-            out[k] += m_spacing[k] / 6 * u[k - 1];
-        if (k + 1 < u.size())
-            out[k] += m_spacing[k + 1] / 6 * u[k + 1];
+        if (k + 2 < n)
+            d2[k] = c * v[k + 2] * inverse[k + 2];
     }
-    return out;
 }
 
 } // namespace splines

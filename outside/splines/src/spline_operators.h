@@ -4,6 +4,7 @@
 //   Q u    its transpose (size n),
 //   R      the tridiagonal matrix with Q^T g = R c for a spline of values g and second
 //          derivatives c, and integral of f''^2 = c^T R c.
+// Every result goes to storage the caller keeps, which is reused.
 #pragma once
 
 #include "band_matrix.h"
@@ -14,22 +15,22 @@ namespace splines {
 
 class SplineOperators {
 public:
-    explicit SplineOperators(const std::vector<double> &knots);
+    /// Takes the knots (at least three, strictly ascending).
+    void reset(const std::vector<double> &knots);
 
     std::size_t inner() const { return m_spacing.size() - 1; }
-    std::vector<double> divideDifferences(const std::vector<double> &values) const;
-    std::vector<double> spread(const std::vector<double> &inner) const;
-    BandMatrix curvatureMatrix() const;
-    /// Q^T diag(variance) Q
-    BandMatrix differenceMatrix(const std::vector<double> &variance) const;
-    /// R u
-    std::vector<double> applyCurvature(const std::vector<double> &u) const;
+    /// out := Q^T values
+    void divideDifferences(const std::vector<double> &values, std::vector<double> &out) const;
+    /// out := Q u; out has the size of the knots.
+    void spread(const std::vector<double> &u, std::vector<double> &out) const;
+    /// out := R
+    void curvatureMatrix(BandMatrix &out) const;
+    /// out := Q^T diag(variance) Q
+    void differenceMatrix(const std::vector<double> &variance, BandMatrix &out) const;
 
 private:
-    /// Element of column k of Q in the row k + r (r = 0, 1, 2).
-    double q(std::size_t k, std::size_t r) const;
-
     std::vector<double> m_spacing; // h_i = x_{i+1} - x_i
+    std::vector<double> m_inverse; // 1 / h_i
 };
 
 } // namespace splines

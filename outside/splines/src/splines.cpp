@@ -10,13 +10,24 @@
 
 namespace {
 
+/// The samples and the curve of one call, kept by each thread from call to call so that their
+/// storage is reused.
+struct CallStorage {
+    splines::Samples samples;
+    splines::SplineCurve curve;
+
+    static CallStorage &ofThisThread() {
+        thread_local CallStorage storage;
+        return storage;
+    }
+};
+
 /// y[i * stride] := curve(x[i * stride]) over the caller's range; nothing for an empty curve.
 void evaluate(const splines::SplineCurve &curve, const double *x, double *y, int stride,
               const int16_t *first, const int16_t *last) {
     if (curve.empty() || !first || !last)
         return;
-    for (int i = std::max<int>(*first, 0); i <= *last; ++i)
-        y[i * stride] = curve.at(x[i * stride]);
+    curve.evaluate(x, y, stride, std::max<int>(*first, 0), *last);
 }
 
 } // namespace
@@ -27,17 +38,21 @@ void SmoothingSpline(float p, const double *weights, double *outPairs, int16_t *
                      int16_t *last, const double *dataPairs, int16_t lastData, int16_t) {
     if (!outPairs)
         return;
-    splines::Samples samples = splines::collectSamples(dataPairs, lastData, weights);
+    CallStorage &call = CallStorage::ofThisThread();
+    splines::collectSamples(dataPairs, lastData, weights, call.samples);
     double bound = p > 0 ? static_cast<double>(p) : 0.0;
-    evaluate(splines::smoothingSpline(samples, bound), outPairs, outPairs + 1, 2, first, last);
+    splines::smoothingSpline(call.samples, bound, call.curve);
+    evaluate(call.curve, outPairs, outPairs + 1, 2, first, last);
 }
 
 void InterpolateSpline(const double *targetX, double *targetY, int16_t *first, int16_t *last,
                        const double *pairs, int16_t lastPair, int16_t) {
     if (!targetX || !targetY)
         return;
-    splines::Samples samples = splines::collectSamples(pairs, lastPair, nullptr);
-    evaluate(splines::interpolatingSpline(samples), targetX, targetY, 1, first, last);
+    CallStorage &call = CallStorage::ofThisThread();
+    splines::collectSamples(pairs, lastPair, nullptr, call.samples);
+    splines::interpolatingSpline(call.samples, call.curve);
+    evaluate(call.curve, targetX, targetY, 1, first, last);
 }
 
 void PowerFit(const double *pairs, int16_t firstPair, int16_t lastPair, int16_t lowPower,
