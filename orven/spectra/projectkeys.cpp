@@ -152,6 +152,8 @@ FitParameter ParseFitParameter(std::string_view text) {
     p.name = text.empty() ? 'a' : text.front();
     p.valueSet = true;
     p.aprioriSize = 2e20;
+    // The values follow the letter's field; the letter itself may be a comma.
+    text.remove_prefix(text.empty() ? 0 : 1);
     cut(text, ',');
     p.value = ParseReal(cut(text, ',')).value_or(1);
     p.step = ParseReal(cut(text, ',')).value_or(1);

@@ -269,6 +269,15 @@ TEST(ProjectKeys, FitParametersKeepEveryDigit) {
               "0.0000000000000000,2");
 }
 
+TEST(ProjectKeys, AFitParameterLineReadsBackWhateverItsLetter) {
+    // A comma as the letter once shifted every value one field on, at every save and load.
+    for (char letter : {'a', 'z', ',', ';', '='}) {
+        FitParameter p = parameter(letter, 0.25, 3, 2);
+        p.errorIndependent = 0.5;
+        EXPECT_EQ(ParseFitParameter(FitParameterText(p)), p) << FitParameterText(p);
+    }
+}
+
 TEST(ProjectKeys, FitParameterLines) {
     struct Case {
         const char *text;
@@ -285,6 +294,8 @@ TEST(ProjectKeys, FitParameterLines) {
         {"d,4,,1,,,,7", 'd', 4, 1, true, -1, -1, -1, 7},
         {"e,1,2,0,3,4,5,70000", 'e', 1, 2, false, 3, 4, 5, 0},
         {"", 'a', 1, 1, false, -1, -1, -1, 0},
+        {",,4,2,1,3,4,5,6", ',', 4, 2, true, 3, 4, 5, 6}, // the letter itself is a comma
+        {"fg,4,2", 'f', 4, 2, false, -1, -1, -1, 0},
     };
     for (const Case &c : cases) {
         const FitParameter p = ParseFitParameter(c.text);
