@@ -13,7 +13,8 @@ namespace {
 constexpr size_t BlockSize = 64 * 1024;
 }
 
-BufferedFile::BufferedFile(const char *path) : m_buffer(BlockSize) {
+BufferedFile::BufferedFile(const char *path)
+    : m_buffer(std::make_unique_for_overwrite<char[]>(BlockSize)), m_capacity(BlockSize) {
     // Non-blocking, so that opening a named pipe cannot hang; only regular files are kept.
     int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -33,13 +34,22 @@ BufferedFile::~BufferedFile() {
 
 std::string_view BufferedFile::peek(size_t wanted) {
     if (m_end - m_begin < wanted && !m_atEnd && m_fd >= 0) {
-        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
-        m_end -= m_begin;
-        m_begin = 0;
-        if (m_buffer.size() < wanted)
-            m_buffer.resize(wanted);
-        while (m_end < wanted) {
-            ssize_t n = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
+        // The buffer keeps the file from its first byte as long as the bytes fit, so that a
+        // rewind finds them there; only a file longer than the buffer moves its window on.
+        if (m_begin + wanted > m_capacity) {
+            std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
+            m_end -= m_begin;
+            m_begin = 0;
+            m_fromStart = false;
+            if (m_capacity < wanted) {
+                auto larger = std::make_unique_for_overwrite<char[]>(wanted);
+                std::memcpy(larger.get(), m_buffer.get(), m_end);
+                m_buffer = std::move(larger);
+                m_capacity = wanted;
+            }
+        }
+        while (m_end - m_begin < wanted) {
+            ssize_t n = ::read(m_fd, m_buffer.get() + m_end, m_capacity - m_end);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -49,12 +59,16 @@ std::string_view BufferedFile::peek(size_t wanted) {
             m_end += static_cast<size_t>(n);
         }
     }
-    return {m_buffer.data() + m_begin, std::min(wanted, m_end - m_begin)};
+    return {m_buffer.get() + m_begin, std::min(wanted, m_end - m_begin)};
 }
 
 void BufferedFile::rewind() {
-    m_begin = m_end = 0;
+    m_begin = 0;
+    if (m_fromStart)
+        return;
+    m_end = 0;
     m_atEnd = false;
+    m_fromStart = true;
     if (m_fd >= 0 && ::lseek(m_fd, 0, SEEK_SET) != 0)
         m_atEnd = true;
 }

@@ -2,27 +2,24 @@
 
 #include "dataread/decimal.h"
 
-#include <string>
-
 namespace dataread {
 namespace {
 
-constexpr int CtrlZ = 0x1A;
+constexpr char CtrlZ = 0x1A;
 // A longer word cannot be a number anybody wrote.
 constexpr size_t LongestNumber = 255;
+// The bytes looked at in one step: a whole word of the longest kind and the byte after it.
+constexpr size_t Window = LongestNumber + 1;
 
-bool separates(int c) {
+bool separates(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-} // namespace
-
-int NumberStream::nextByte() {
-    std::string_view window = m_file.peek(1);
-    if (window.empty() || window[0] == CtrlZ)
-        return -1;
-    return static_cast<unsigned char>(window[0]);
+bool endsLine(char c) {
+    return c == '\n' || c == '\r';
 }
+
+} // namespace
 
 void NumberStream::startAtLine(int line) {
     m_file.rewind();
@@ -31,35 +28,55 @@ void NumberStream::startAtLine(int line) {
 }
 
 void NumberStream::skipLine() {
-    for (int c = nextByte(); c >= 0; c = nextByte()) {
-        m_file.advance(1);
-        if (c == '\n')
-            return;
-        if (c == '\r') {
-            if (nextByte() == '\n')
-                m_file.advance(1);
-            return;
+    for (;;) {
+        std::string_view window = m_file.peek(Window);
+        size_t i = 0;
+        while (i < window.size() && !endsLine(window[i]) && window[i] != CtrlZ)
+            ++i;
+        m_file.advance(i);
+        if (i == window.size()) {
+            if (window.empty())
+                return;
+            continue;
         }
+        // A Ctrl-Z ends the text: the position stays on it.
+        if (window[i] == CtrlZ)
+            return;
+        m_file.advance(1);
+        if (window[i] == '\r') {
+            std::string_view next = m_file.peek(1);
+            if (!next.empty() && next[0] == '\n')
+                m_file.advance(1);
+        }
+        return;
     }
 }
 
 NumberRead NumberStream::readOne(float &value) {
-    int c = nextByte();
-    while (c >= 0 && separates(c)) {
-        m_file.advance(1);
-        c = nextByte();
+    std::string_view window;
+    for (;;) {
+        window = m_file.peek(Window);
+        size_t blanks = 0;
+        while (blanks < window.size() && separates(window[blanks]))
+            ++blanks;
+        m_file.advance(blanks);
+        if (blanks < window.size())
+            break;
+        if (window.empty())
+            return NumberRead::End;
     }
-    if (c < 0)
+    window = m_file.peek(Window);
+    if (window[0] == CtrlZ)
         return NumberRead::End;
-    std::string word;
-    while (c >= 0 && !separates(c)) {
-        if (word.size() == LongestNumber)
-            return NumberRead::Error;
-        word.push_back(static_cast<char>(c));
-        m_file.advance(1);
-        c = nextByte();
+    size_t length = 0;
+    while (length < window.size() && !separates(window[length]) && window[length] != CtrlZ)
+        ++length;
+    if (length > LongestNumber) {
+        m_file.advance(LongestNumber);
+        return NumberRead::Error;
     }
-    return ParseDecimal(word, value) ? NumberRead::Number : NumberRead::Error;
+    m_file.advance(length);
+    return ParseDecimal(window.substr(0, length), value) ? NumberRead::Number : NumberRead::Error;
 }
 
 NumberRead NumberStream::read(float *values, int count) {

@@ -1,8 +1,8 @@
 // A data file opened for reading, read in large blocks, with a movable read position.
 #pragma once
 
+#include <memory>
 #include <string_view>
-#include <vector>
 
 namespace dataread {
 
@@ -20,15 +20,18 @@ public:
     std::string_view peek(size_t wanted);
     /// Moves the read position `count` bytes on (at most what `peek` showed).
     void advance(size_t count) { m_begin += count; }
-    /// Back to the start of the file.
+    /// Back to the start of the file. A file that fits the buffer is read once: its bytes are
+    /// read again from the buffer.
     void rewind();
 
 private:
     int m_fd = -1;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_capacity;
     size_t m_begin = 0;
     size_t m_end = 0;
     bool m_atEnd = false;
+    bool m_fromStart = true; ///< the buffer begins with the file's first byte
 };
 
 } // namespace dataread

@@ -23,7 +23,6 @@ public:
     void skipLine();
 
 private:
-    int nextByte(); ///< the byte at the position, or -1 at the end of the text
     NumberRead readOne(float &value);
     BufferedFile &m_file;
 };
