@@ -14,6 +14,7 @@
 #include "platform/messages.h"
 
 #include <filesystem>
+#include <malloc.h>
 #include <ostream>
 #include <sstream>
 
@@ -74,6 +75,16 @@ private:
     BatchReaderHost m_reader;
     BatchStreams &m_streams;
 };
+
+// Each file of a run needs the few hundred kilobytes of curves and buffers that the file before
+// it freed: they are kept for it instead of being handed back to the system and faulted in again
+// page by page.
+void keepFreedMemory() {
+#ifdef M_TRIM_THRESHOLD
+    constexpr int KeptBytes = 64 << 20;
+    mallopt(M_TRIM_THRESHOLD, KeptBytes);
+#endif
+}
 
 void endProgress(BatchStreams &streams) {
     if (streams.progress)
@@ -209,6 +220,7 @@ int runTemplate(AppState &app, const BatchOptions &options, BatchStreams &stream
     app.Spectra.clear();
     app.CurrentSpectrum = app.DefaultSpectrum.get();
 
+    keepFreedMemory();
     ProcessingHost processing;
     BatchReaderHost reader(log);
     int written = 0;

@@ -49,18 +49,19 @@ std::unique_ptr<Spectrum> CreateSpectrum(const std::string &name, SpectrumKind k
         copyParams(s->Params, defaults ? defaults->Params : BuiltInParams(),
                    kind == SpectrumKind::Full);
     }
+    // Curves are value-initialised, which fills them with zeros where they are allocated.
     if (kind == SpectrumKind::Full) {
         for (Owned<Curve> *c :
              {&s->EnergyRaw, &s->Energy, &s->InitialEnergy, &s->InitialMu, &s->Preedge,
               &s->InitialMuDer, &s->Mu, &s->MuDer, &s->MuDer2, &s->I0, &s->I1})
-            c->emplace(ZeroCurve());
+            c->emplace();
         for (int i = 0; i < CurveSize; ++i) {
             (*s->I0)[static_cast<size_t>(i)] = i + 1;
             (*s->I1)[static_cast<size_t>(i)] = i + 2;
         }
     } else if (kind == SpectrumKind::Special) {
         for (Owned<Curve> *c : {&s->Mu, &s->MuDer, &s->MuDer2, &s->Preedge, &s->Energy})
-            c->emplace(ZeroCurve());
+            c->emplace();
     }
     s->FileName = name;
     s->FullPath = fullPath.substr(0, 255);
