@@ -1,6 +1,5 @@
 #include "dataread/buffered_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -32,34 +31,31 @@ BufferedFile::~BufferedFile() {
         ::close(m_fd);
 }
 
-std::string_view BufferedFile::peek(size_t wanted) {
-    if (m_end - m_begin < wanted && !m_atEnd && m_fd >= 0) {
-        // The buffer keeps the file from its first byte as long as the bytes fit, so that a
-        // rewind finds them there; only a file longer than the buffer moves its window on.
-        if (m_begin + wanted > m_capacity) {
-            std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
-            m_end -= m_begin;
-            m_begin = 0;
-            m_fromStart = false;
-            if (m_capacity < wanted) {
-                auto larger = std::make_unique_for_overwrite<char[]>(wanted);
-                std::memcpy(larger.get(), m_buffer.get(), m_end);
-                m_buffer = std::move(larger);
-                m_capacity = wanted;
-            }
-        }
-        while (m_end - m_begin < wanted) {
-            ssize_t n = ::read(m_fd, m_buffer.get() + m_end, m_capacity - m_end);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                m_atEnd = true; // a failed read counts as the end of the file
-                break;
-            }
-            m_end += static_cast<size_t>(n);
+void BufferedFile::fill(size_t wanted) {
+    // The buffer keeps the file from its first byte as long as the bytes fit, so that a rewind
+    // finds them there; only a file longer than the buffer moves its window on.
+    if (m_begin + wanted > m_capacity) {
+        std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
+        m_end -= m_begin;
+        m_begin = 0;
+        m_fromStart = false;
+        if (m_capacity < wanted) {
+            auto larger = std::make_unique_for_overwrite<char[]>(wanted);
+            std::memcpy(larger.get(), m_buffer.get(), m_end);
+            m_buffer = std::move(larger);
+            m_capacity = wanted;
         }
     }
-    return {m_buffer.get() + m_begin, std::min(wanted, m_end - m_begin)};
+    while (m_end - m_begin < wanted) {
+        ssize_t n = ::read(m_fd, m_buffer.get() + m_end, m_capacity - m_end);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_atEnd = true; // a failed read counts as the end of the file
+            break;
+        }
+        m_end += static_cast<size_t>(n);
+    }
 }
 
 void BufferedFile::rewind() {

@@ -1,8 +1,10 @@
 #include "dataread/decimal.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace dataread {
 namespace {
@@ -43,7 +45,92 @@ bool wellFormed(std::string_view s) {
     return j == s.size();
 }
 
+// The types' exact ranges: integers up to 2^digits and the powers of ten up to the largest that
+// the type holds exactly. A product or quotient of two exact values is rounded once, correctly,
+// so for such texts it is the value from_chars gives (Clinger's fast path).
+template <class T> struct Exact;
+template <> struct Exact<float> {
+    static constexpr uint64_t LargestMantissa = uint64_t{1} << 24;
+    static constexpr int LargestPower = 10;
+};
+template <> struct Exact<double> {
+    static constexpr uint64_t LargestMantissa = uint64_t{1} << 53;
+    static constexpr int LargestPower = 22;
+};
+
+template <class T>
+constexpr std::array<T, Exact<T>::LargestPower + 1> PowersOfTen = [] {
+    std::array<T, Exact<T>::LargestPower + 1> powers{};
+    T power = 1;
+    for (T &p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// The value of a well-formed text whose digits and power of ten are exact in T; false for any
+// other text, which the full parse then judges.
+template <class T> bool parseExact(std::string_view s, T &value) {
+    // More digits could overflow the 64-bit mantissa; such texts go the full way.
+    constexpr int MostDigits = 19;
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    uint64_t mantissa = 0;
+    int digits = 0; // digits in the mantissa from its first non-zero one
+    int power = 0;
+    bool anyDigit = false;
+    auto digit = [&](bool fraction) {
+        anyDigit = true;
+        int d = s[i++] - '0';
+        if (mantissa != 0 || d != 0)
+            ++digits;
+        mantissa = mantissa * 10 + static_cast<uint64_t>(d);
+        if (fraction)
+            --power;
+        return digits <= MostDigits;
+    };
+    while (i < s.size() && isDigit(s[i]))
+        if (!digit(false))
+            return false;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i]))
+            if (!digit(true))
+                return false;
+    }
+    if (!anyDigit)
+        return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            negativeExponent = s[i++] == '-';
+        if (i == s.size() || !isDigit(s[i]))
+            return false;
+        int exponent = 0;
+        for (; i < s.size() && isDigit(s[i]); ++i)
+            if ((exponent = exponent * 10 + (s[i] - '0')) > 1000)
+                return false;
+        power += negativeExponent ? -exponent : exponent;
+    }
+    if (i != s.size() || mantissa > Exact<T>::LargestMantissa || power < -Exact<T>::LargestPower ||
+        power > Exact<T>::LargestPower)
+        return false;
+    T result = static_cast<T>(mantissa);
+    if (power < 0)
+        result /= PowersOfTen<T>[static_cast<size_t>(-power)];
+    else
+        result *= PowersOfTen<T>[static_cast<size_t>(power)];
+    value = negative ? -result : result;
+    return true;
+}
+
 template <class T> bool parse(std::string_view text, T &value) {
+    if (parseExact(text, value))
+        return true;
     if (!wellFormed(text))
         return false;
     if (text.front() == '+')

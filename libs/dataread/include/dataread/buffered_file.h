@@ -17,7 +17,12 @@ public:
 
     bool isOpen() const { return m_fd >= 0; }
     /// Up to `wanted` bytes from the read position (fewer only at the end of the file).
-    std::string_view peek(size_t wanted);
+    std::string_view peek(size_t wanted) {
+        if (m_end - m_begin < wanted && !m_atEnd && m_fd >= 0)
+            fill(wanted);
+        size_t available = m_end - m_begin;
+        return {m_buffer.get() + m_begin, wanted < available ? wanted : available};
+    }
     /// Moves the read position `count` bytes on (at most what `peek` showed).
     void advance(size_t count) { m_begin += count; }
     /// Back to the start of the file. A file that fits the buffer is read once: its bytes are
@@ -25,6 +30,9 @@ public:
     void rewind();
 
 private:
+    /// Reads until `wanted` bytes lie at the read position or the file ends.
+    void fill(size_t wanted);
+
     int m_fd = -1;
     std::unique_ptr<char[]> m_buffer;
     size_t m_capacity;
