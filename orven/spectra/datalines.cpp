@@ -55,22 +55,28 @@ std::string SplitLineToTabs(std::string_view line) {
 }
 
 LineNumbers ReadLineNumbers(std::string_view line, size_t limit) {
+    // The tokens SplitLineToTabs leaves between its TABs, found in the line itself: every space,
+    // comma and TAB separates.
+    auto separates = [](char c) { return c == ' ' || c == ',' || c == '\t'; };
     LineNumbers result;
-    std::string tabbed = SplitLineToTabs(line);
-    std::string_view rest = tabbed;
+    // Rows mostly hold two or three numbers: one allocation for them.
+    constexpr size_t UsualColumns = 4;
+    result.values.reserve(UsualColumns);
+    size_t i = 0;
     for (;;) {
-        size_t start = rest.find_first_not_of('\t');
-        if (start == std::string_view::npos)
+        while (i < line.size() && separates(line[i]))
+            ++i;
+        if (i == line.size())
             break;
-        rest.remove_prefix(start);
         if (result.values.size() == limit) {
             result.moreTokens = true;
             break;
         }
-        std::string_view token = rest.substr(0, rest.find('\t'));
-        rest.remove_prefix(token.size());
+        size_t start = i;
+        while (i < line.size() && !separates(line[i]))
+            ++i;
         double value = 0;
-        if (!dataread::ParseDecimal(token, value)) {
+        if (!dataread::ParseDecimal(line.substr(start, i - start), value)) {
             result.kind = LineNumbers::Text;
             result.values.clear();
             return result;
