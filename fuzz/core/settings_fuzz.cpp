@@ -13,6 +13,7 @@
 #include "platform/profile.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <strings.h>
