@@ -12,6 +12,7 @@
 #include "spectra/project.h"
 
 #include "platform/messages.h"
+#include "platform/profile.h"
 
 #include <filesystem>
 #include <malloc.h>
@@ -254,7 +255,9 @@ int runTemplate(AppState &app, const BatchOptions &options, BatchStreams &stream
             std::string name = several ? stem + "_" + std::string(1, s.SeparateColumn) : stem;
             std::string path =
                 (std::filesystem::path(options.outputDirectory) / (name + ".dat")).string();
-            OutputResult result = WriteOutputFile(path, OutputSource{one, 0, false}, *chosen);
+            // Each file is written whole or not at all; they reach the disk together below.
+            OutputResult result = WriteOutputFile(path, OutputSource{one, 0, false}, *chosen,
+                                                  platform::Durability::Unsynced);
             if (result.ok)
                 ++written;
             else
@@ -262,6 +265,8 @@ int runTemplate(AppState &app, const BatchOptions &options, BatchStreams &stream
         }
     }
     endProgress(streams);
+    if (written > 0 && !platform::FlushFileSystem(options.outputDirectory))
+        log.say("Error: Cannot write the file " + options.outputDirectory);
     return written == 0 ? ExitNothingWritten : ExitDone;
 }
 

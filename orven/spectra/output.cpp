@@ -232,9 +232,9 @@ std::optional<std::string> OutputFileText(const OutputSource &source, OutputOpti
 }
 
 OutputResult WriteOutputFile(const std::string &path, const OutputSource &source,
-                             const OutputOptions &options) {
+                             const OutputOptions &options, platform::Durability durability) {
     const std::optional<std::string> text = OutputFileText(source, options);
-    if (!text || !platform::WriteFileAtomically(path, *text))
+    if (!text || !platform::WriteFileAtomically(path, *text, durability))
         return {false, "Cannot write the file"};
     StampFileTime(path);
     return {true, {}};

@@ -109,8 +109,10 @@ struct OutputResult {
 };
 
 /// Writes the output file to `path` in one piece (a failed write leaves any old file as it
-/// was) and stamps it with seconds 10.
+/// was) and stamps it with seconds 10. Unsynced is for runs that write many files and secure
+/// them together at the end.
 OutputResult WriteOutputFile(const std::string &path, const OutputSource &source,
-                             const OutputOptions &options);
+                             const OutputOptions &options,
+                             platform::Durability durability = platform::Durability::Synced);
 
 } // namespace orven

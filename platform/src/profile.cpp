@@ -205,7 +205,7 @@ void InjectWriteFault(WriteFault fault) {
     g_fault = fault;
 }
 
-bool WriteFileAtomically(const std::string &path, std::string_view bytes) {
+bool WriteFileAtomically(const std::string &path, std::string_view bytes, Durability durability) {
     WriteFault fault = std::exchange(g_fault, WriteFault::None);
     std::string temp = path + ".tmp-XXXXXX";
     int fd = mkstemp(temp.data());
@@ -227,7 +227,8 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes) {
         }
         written += static_cast<size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
+    if (durability == Durability::Synced)
+        ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok && fault != WriteFault::Rename)
         ok = ::rename(temp.c_str(), path.c_str()) == 0;
@@ -236,6 +237,14 @@ bool WriteFileAtomically(const std::string &path, std::string_view bytes) {
     if (!ok)
         ::unlink(temp.c_str());
     return ok;
+}
+
+bool FlushFileSystem(const std::string &path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    bool ok = ::syncfs(fd) == 0;
+    return ::close(fd) == 0 && ok;
 }
 
 std::string ReadProfileString(const std::string &path, std::string_view section,

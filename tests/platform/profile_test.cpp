@@ -114,6 +114,31 @@ TEST_F(ProfileFile, FailedWriteLeavesTheOldFileByteIdentical) {
     EXPECT_EQ(platform::ReadProfileString(path, "S", "keep", ""), "that");
 }
 
+TEST_F(ProfileFile, UnsyncedWritesAreWholeOrNothingAsSyncedOnesAre) {
+    for (auto durability : {platform::Durability::Synced, platform::Durability::Unsynced}) {
+        writeBytes(path, "old");
+        fs::permissions(path,
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        for (auto fault : {platform::WriteFault::Write, platform::WriteFault::Rename}) {
+            platform::InjectWriteFault(fault);
+            EXPECT_FALSE(platform::WriteFileAtomically(path, "new bytes", durability));
+            EXPECT_EQ(readBytes(path), "old");
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+                << "no temporary file is left behind";
+        }
+        EXPECT_TRUE(platform::WriteFileAtomically(path, "new bytes", durability));
+        EXPECT_EQ(readBytes(path), "new bytes");
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+            << "the new file keeps the old one's permissions";
+    }
+}
+
+TEST_F(ProfileFile, FileSystemOfAnExistingPathIsFlushed) {
+    EXPECT_TRUE(platform::FlushFileSystem(dir.string()));
+    EXPECT_FALSE(platform::FlushFileSystem((dir / "missing").string()));
+}
+
 TEST_F(ProfileFile, WriteIntoMissingDirectoryFails) {
     EXPECT_FALSE(platform::WriteProfileString((dir / "no" / "such.ini").string(), "S", "k", "v"));
 }

@@ -65,8 +65,25 @@ int ReadProfileInt(const std::string &path, std::string_view section, std::strin
 bool WriteProfileString(const std::string &path, std::string_view section, std::string_view key,
                         std::string_view value);
 
+/// How far a finished atomic write is secured.
+enum class Durability {
+    /// The bytes reach the disk before the new file replaces the old one: even after a crash of
+    /// the system the file is the old one or the whole new one.
+    Synced,
+    /// The bytes are left to the system's write-back. A crash of the program still leaves the old
+    /// file or the whole new one, but after a crash of the system or a power loss a file written
+    /// shortly before can be empty. For files that can be made again and are written many at a
+    /// time, secured together afterwards with FlushFileSystem.
+    Unsynced
+};
+
 /// Writes `bytes` to `path` through a temporary file in the same directory and a rename.
-bool WriteFileAtomically(const std::string &path, std::string_view bytes);
+bool WriteFileAtomically(const std::string &path, std::string_view bytes,
+                         Durability durability = Durability::Synced);
+
+/// Writes everything the system holds for the file system of `path` (a file or directory) to its
+/// disk; false when that failed.
+bool FlushFileSystem(const std::string &path);
 
 /// Test hook: make the next atomic writes fail at a given step.
 enum class WriteFault { None, Write, Rename };
