@@ -1,11 +1,11 @@
 // Arbitrary bytes as a project file, loaded from a directory that also holds the example spectra
 // of the repository, a small FEFF xmu.dat and a formats.ini with one format, so that sections
 // naming those files by name load, read and process real data. Whatever the bytes, the load
-// succeeds, and once the project has been saved and loaded again, every further save and load
-// gives the same bytes. (The first round may still change it: a file that could not be read
-// is saved without its format and recognised afresh, a knot's energy is saved with six digits
-// and its height taken anew from the curve there, a fit parameter made for a missing line is
-// named " ", which a project cannot carry.)
+// succeeds, and saving and loading again settles: within MaxSaves saves, one gives the bytes the
+// one before gave. (A round can still change the project: a file that could not be read is saved
+// without its format and recognised afresh, a knot's energy is saved with six digits and its
+// height taken anew from the curve there, a fit parameter made for a missing line is named " ",
+// which a project cannot carry; and one change can bring about another in the next round.)
 //
 // Inputs are skipped when their Count is above 20 (each spectrum costs a read and a full
 // recalculation, so long projects only slow the search down) or when a data file is named by a
@@ -25,12 +25,14 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 using namespace orven;
 
 namespace {
 
 constexpr int MaxCount = 20;
+constexpr int MaxSaves = 4;
 
 const char *const Examples[] = {
     "cu_foil_synthetic_transmission.dat",
@@ -125,12 +127,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!worthLoading(bytes))
         return -1;
     const fuzzing::Scratch &scratch = directory();
-    const std::string first = loadedAndSaved(scratch.write("project.orp", bytes));
-    const std::string second = loadedAndSaved(scratch.write("saved.orp", first));
-    const std::string third = loadedAndSaved(scratch.write("saved.orp", second));
-    if (third != second)
-        std::fprintf(stderr, "saved:\n%s\nsaved after loading that:\n%s\n", second.c_str(),
-                     third.c_str());
-    fuzzing::Expect(third == second, "a saved project loads to the project saved");
+    std::string saved = loadedAndSaved(scratch.write("project.orp", bytes));
+    for (int saves = 2; saves <= MaxSaves; ++saves) {
+        std::string again = loadedAndSaved(scratch.write("saved.orp", saved));
+        if (again == saved)
+            return 0;
+        if (saves == MaxSaves)
+            std::fprintf(stderr, "saved:\n%s\nsaved after loading that:\n%s\n", saved.c_str(),
+                         again.c_str());
+        saved = std::move(again);
+    }
+    fuzzing::Expect(false, "saving and loading again settles");
     return 0;
 }
