@@ -245,13 +245,16 @@ int runTemplate(AppState &app, const BatchOptions &options, BatchStreams &stream
             s.Params.ModeTF = kept->Params.ModeTF;
             ReadSpectrum(ReadContextOf(app, reader), s);
             ProcessingContext context{one, processing};
-            FittingHost fittingHost;
-            CopyPropertyGroup(*kept, s, PropertyGroup::All, processing, [&](Spectrum &target) {
-                FittingGroup group(one, fittingHost);
-                group.setSpectrum(&target);
-                group.evaluateOnce();
-            });
+            CopyPropertyGroup(*kept, s, PropertyGroup::All, processing, nullptr);
             Recalculate(context, s, false, StageFull, RedrawNone);
+            // The fit is evaluated on the processed spectrum, over its working range, as a
+            // loaded project's is; a spectrum with its fit off has none to write.
+            if (s.Params.Fitting > 0) {
+                FittingHost fittingHost;
+                FittingGroup group(one, fittingHost);
+                group.setSpectrum(&s);
+                group.evaluateOnce();
+            }
             std::string name = several ? stem + "_" + std::string(1, s.SeparateColumn) : stem;
             std::string path =
                 (std::filesystem::path(options.outputDirectory) / (name + ".dat")).string();

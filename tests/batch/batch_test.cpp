@@ -175,6 +175,39 @@ TEST_F(BatchProgram, TemplateGivesEveryFileTheTemplatesProcessing) {
     EXPECT_NEAR(last, 1.0, 0.2);
 }
 
+// A template with its fit on gives every file the fit evaluated on the file's energies; with the
+// fit off there is no fit to write.
+TEST_F(BatchProgram, TemplateCarriesItsFitWhenFittingIsOn) {
+    for (int fitting : {1, 0}) {
+        std::ofstream(dir / "fit.orp", std::ios::binary)
+            << "[Spectra]\r\nCount=1\r\n[Spectrum1]\r\nfile=cu_mixture_synthetic_mu.dat\r\n"
+               "Format=Edge\r\nNormalize=-1\r\nBackground=00000000000\r\nFitting="
+            << fitting
+            << "\r\nFitNormalize=0\r\nfitting_formula=a+b*(E-9000)/100\r\nParamsCount=2\r\n"
+               "FitParameter1=a,0.5,10,0,0,0,0,0\r\nFitParameter2=b,0.1,10,0,0,0,0,0\r\n";
+        fs::remove_all(dir / "out");
+        Outcome r = run("--template " + at("fit.orp") + " " + at("cu_oxide_synthetic_mu.dat") +
+                        " --output-dir " + at("out") + " --columns FinalMu,Fit");
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::istringstream rows(readFile(dir / "out" / "cu_oxide_synthetic_mu.dat"));
+        std::string line;
+        std::getline(rows, line);
+        if (fitting == 0) {
+            EXPECT_EQ(line, "E\tmu\r");
+            continue;
+        }
+        EXPECT_EQ(line, "E\tfit\tmu\r");
+        int checked = 0;
+        while (std::getline(rows, line)) {
+            double e = std::stod(line);
+            double fit = std::stod(line.substr(line.find('\t') + 1));
+            EXPECT_NEAR(fit, 0.5 + 0.1 * (e - 9000) / 100, 1e-5) << line;
+            ++checked;
+        }
+        EXPECT_GT(checked, 100);
+    }
+}
+
 TEST_F(BatchProgram, FitThenEvaluateAndWriteTheCorrelations) {
     std::ofstream(dir / "fit.orp", std::ios::binary)
         << "[Spectra]\r\nCount=1\r\n[Spectrum1]\r\nfile=cu_mixture_synthetic_mu.dat\r\n"
