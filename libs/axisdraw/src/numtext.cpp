@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace axisdraw {
 namespace {
@@ -24,6 +25,16 @@ constexpr std::array<uint64_t, MaxQuickDecimals + 1> PowersOfTen = [] {
         power *= 10;
     }
     return powers;
+}();
+
+/// "00", "01", … "99", the digit pairs of 0 … 99.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int n = 0; n < 100; ++n) {
+        pairs[static_cast<size_t>(2 * n)] = static_cast<char>('0' + n / 10);
+        pairs[static_cast<size_t>(2 * n + 1)] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
 }();
 
 /// A finite value as decimal digits: value = ±d0.d1d2… × 10^exponent. No digits means zero.
@@ -195,26 +206,39 @@ bool AppendFixedQuick(std::string &text, double value, int decimals) {
     const double scaled = std::fabs(value) * static_cast<double>(unit);
     if (!(scaled < QuickLimit)) // NaN and the infinities fail too
         return false;
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole; // exact
+    const auto whole = static_cast<uint64_t>(static_cast<int64_t>(scaled)); // floor: scaled >= 0
+    const double fraction = scaled - static_cast<double>(static_cast<int64_t>(whole)); // exact
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-50)
         return false;
-    const uint64_t units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    const uint64_t units = whole + (fraction > 0.5 ? 1 : 0);
 
+    // Digits are written from the last one backwards, two at a time.
     char digits[32];
-    char *end = digits + sizeof digits;
+    char *const end = digits + sizeof digits;
     char *p = end;
     uint64_t rest = units;
-    for (int i = 0; i < decimals; ++i) {
+    int fractionDigits = decimals;
+    for (; fractionDigits >= 2; fractionDigits -= 2) {
+        p -= 2;
+        std::memcpy(p, DigitPairs.data() + 2 * (rest % 100), 2);
+        rest /= 100;
+    }
+    if (fractionDigits == 1) {
         *--p = static_cast<char>('0' + rest % 10);
         rest /= 10;
     }
     if (decimals > 0)
         *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest > 0);
+    for (; rest >= 100; rest /= 100) {
+        p -= 2;
+        std::memcpy(p, DigitPairs.data() + 2 * (rest % 100), 2);
+    }
+    if (rest >= 10) {
+        p -= 2;
+        std::memcpy(p, DigitPairs.data() + 2 * rest, 2);
+    } else {
+        *--p = static_cast<char>('0' + rest);
+    }
     if (value < 0 && units != 0)
         *--p = '-';
     text.append(p, static_cast<size_t>(end - p));
