@@ -1,7 +1,6 @@
 #include "dataread/decimal.h"
 
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,8 +8,9 @@
 namespace dataread {
 namespace {
 
+// The decimal digits are '0' … '9' in every locale.
 bool isDigit(char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    return static_cast<unsigned char>(c - '0') < 10;
 }
 
 size_t skipDigits(std::string_view s, size_t i) {
@@ -74,49 +74,50 @@ constexpr std::array<T, Exact<T>::LargestPower + 1> PowersOfTen = [] {
 template <class T> bool parseExact(std::string_view s, T &value) {
     // More digits could overflow the 64-bit mantissa; such texts go the full way.
     constexpr int MostDigits = 19;
-    size_t i = 0;
+    const char *p = s.data();
+    const char *const end = p + s.size();
     bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
+    if (p < end && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    const char *const start = p;
+    // Leading zeros, before the point and right after it, add no digit to the mantissa.
+    while (p < end && *p == '0')
+        ++p;
     uint64_t mantissa = 0;
-    int digits = 0; // digits in the mantissa from its first non-zero one
+    const char *run = p;
+    for (; p < end && isDigit(*p); ++p)
+        mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+    int digits = static_cast<int>(p - run);
+    bool anyDigit = p > start;
     int power = 0;
-    bool anyDigit = false;
-    auto digit = [&](bool fraction) {
-        anyDigit = true;
-        int d = s[i++] - '0';
-        if (mantissa != 0 || d != 0)
-            ++digits;
-        mantissa = mantissa * 10 + static_cast<uint64_t>(d);
-        if (fraction)
-            --power;
-        return digits <= MostDigits;
-    };
-    while (i < s.size() && isDigit(s[i]))
-        if (!digit(false))
-            return false;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && isDigit(s[i]))
-            if (!digit(true))
-                return false;
+    if (p < end && *p == '.') {
+        const char *fraction = ++p;
+        if (digits == 0)
+            while (p < end && *p == '0')
+                ++p;
+        run = p;
+        for (; p < end && isDigit(*p); ++p)
+            mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+        digits += static_cast<int>(p - run);
+        power = -static_cast<int>(p - fraction);
+        anyDigit = anyDigit || p > fraction;
     }
-    if (!anyDigit)
+    if (!anyDigit || digits > MostDigits)
         return false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
         bool negativeExponent = false;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-            negativeExponent = s[i++] == '-';
-        if (i == s.size() || !isDigit(s[i]))
+        if (p < end && (*p == '+' || *p == '-'))
+            negativeExponent = *p++ == '-';
+        if (p == end || !isDigit(*p))
             return false;
         int exponent = 0;
-        for (; i < s.size() && isDigit(s[i]); ++i)
-            if ((exponent = exponent * 10 + (s[i] - '0')) > 1000)
+        for (; p < end && isDigit(*p); ++p)
+            if ((exponent = exponent * 10 + (*p - '0')) > 1000)
                 return false;
         power += negativeExponent ? -exponent : exponent;
     }
-    if (i != s.size() || mantissa > Exact<T>::LargestMantissa || power < -Exact<T>::LargestPower ||
+    if (p != end || mantissa > Exact<T>::LargestMantissa || power < -Exact<T>::LargestPower ||
         power > Exact<T>::LargestPower)
         return false;
     T result = static_cast<T>(mantissa);
