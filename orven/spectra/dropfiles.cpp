@@ -16,6 +16,13 @@ UserFormat &currentFormat(AppState &app) {
     return *reinterpret_cast<UserFormat *>(app.CurrentFormat.data());
 }
 
+std::unique_ptr<Spectrum> newSpectrum(AppState &app, const std::string &name,
+                                      const std::string &fullPath, int16_t type) {
+    auto s = CreateSpectrum(name, SpectrumKind::Full, app.DefaultSpectrum.get(), fullPath);
+    s->FileType = type;
+    return s;
+}
+
 void load(AppState &app, std::unique_ptr<Spectrum> s, LoadingHost &host) {
     Spectrum &added = *s;
     app.Spectra.append(std::move(s));
@@ -67,21 +74,19 @@ ReadContext ReadContextOf(AppState &app, ReaderHost &host) {
 }
 
 std::unique_ptr<Spectrum> NewSpectrumFor(AppState &app, const std::string &name, int16_t type) {
-    auto s = CreateSpectrum(name, SpectrumKind::Full, app.DefaultSpectrum.get(),
-                            LongForm(FullPathOf(name)));
-    s->FileType = type;
-    return s;
+    return newSpectrum(app, name, LongForm(FullPathOf(name)), type);
 }
 
 std::vector<std::unique_ptr<Spectrum>> SpectraForFile(AppState &app, const std::string &file) {
     std::vector<std::unique_ptr<Spectrum>> spectra;
-    DataType t = DetermineDataType(app, LongForm(FullPathOf(file)), SpectrumTypes());
+    const std::string fullPath = LongForm(FullPathOf(file));
+    DataType t = DetermineDataType(app, fullPath, SpectrumTypes());
     if (!t.separateColumns) {
-        spectra.push_back(NewSpectrumFor(app, file, t.type));
+        spectra.push_back(newSpectrum(app, file, fullPath, t.type));
         return spectra;
     }
     for (int n = ColumnNumber(t.columns.first); n <= ColumnNumber(t.columns.last); ++n) {
-        auto s = NewSpectrumFor(app, file, t.type);
+        auto s = newSpectrum(app, file, fullPath, t.type);
         s->SeparateColumn = ColumnLetter(n);
         spectra.push_back(std::move(s));
     }
