@@ -82,7 +82,7 @@ endfunction()
 
 # orven_add_part_folders(): adds every subfolder of the current folder that has a CMakeLists.txt
 # and belongs to a part being built. A folder is named after its part; folders named after a
-# module of the core (spectra, processing, …) belong to the part "orven".
+# module of the core, such as spectra or processing, belong to the part "orven".
 function(orven_add_part_folders)
     set(core_folders lfn spectra processing fitting pca shell batch mainwindow graph core app)
     file(GLOB folders LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *)

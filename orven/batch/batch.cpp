@@ -54,7 +54,7 @@ class BatchReaderHost : public ReaderHost {
 public:
     explicit BatchReaderHost(MessageLog &log) : m_log(log) {}
     WrongDataAnswer askWrongData(const std::string &message) override {
-        m_log.say("Wrong data: " + message + " (spectrum skipped)");
+        m_log.say("Wrong data: " + message + "; the spectrum is skipped");
         return WrongDataAnswer::SkipSpectrum;
     }
 

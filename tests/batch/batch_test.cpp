@@ -223,3 +223,13 @@ TEST_F(BatchProgram, FitThenEvaluateAndWriteTheCorrelations) {
     EXPECT_FALSE(corr.empty());
     EXPECT_NE(corr.find("1.000"), std::string::npos) << corr;
 }
+
+TEST_F(BatchProgram, BadCurrentsAreReportedAndTheirSpectrumSkipped) {
+    std::ofstream(dir / "zero.dat", std::ios::binary)
+        << "8900 1000 500\r\n8901 1000 0\r\n8902 1000 490\r\n8903 1000 480\r\n";
+    Outcome r = run("--template " + at("example.orp") + " " + at("zero.dat") + " --output-dir " +
+                    at("out") + " --columns FinalMu");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("Wrong data: zero or negative current i1 "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the spectrum is skipped"), std::string::npos) << r.err;
+}
