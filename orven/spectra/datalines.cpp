@@ -54,14 +54,12 @@ std::string SplitLineToTabs(std::string_view line) {
     return result;
 }
 
-LineNumbers ReadLineNumbers(std::string_view line, size_t limit) {
+void ReadLineNumbers(std::string_view line, size_t limit, LineNumbers &result) {
     // The tokens SplitLineToTabs leaves between its TABs, found in the line itself: every space,
     // comma and TAB separates.
     auto separates = [](char c) { return c == ' ' || c == ',' || c == '\t'; };
-    LineNumbers result;
-    // Rows mostly hold two or three numbers: one allocation for them.
-    constexpr size_t UsualColumns = 4;
-    result.values.reserve(UsualColumns);
+    result.values.clear();
+    result.moreTokens = false;
     size_t i = 0;
     for (;;) {
         while (i < line.size() && separates(line[i]))
@@ -79,12 +77,11 @@ LineNumbers ReadLineNumbers(std::string_view line, size_t limit) {
         if (!dataread::ParseDecimal(line.substr(start, i - start), value)) {
             result.kind = LineNumbers::Text;
             result.values.clear();
-            return result;
+            return;
         }
         result.values.push_back(value);
     }
     result.kind = result.values.empty() ? LineNumbers::Blank : LineNumbers::Numbers;
-    return result;
 }
 
 } // namespace orven

@@ -56,7 +56,8 @@ struct LineNumbers {
 };
 
 /// The tokens of `line` between runs of spaces, TABs and commas, read as decimal numbers
-/// (ordinary or scientific); at most `limit` of them are taken.
-LineNumbers ReadLineNumbers(std::string_view line, size_t limit);
+/// (ordinary or scientific); at most `limit` of them are taken. `numbers` is filled anew; the
+/// room of its values is reused, so that reading line after line allocates nothing.
+void ReadLineNumbers(std::string_view line, size_t limit, LineNumbers &numbers);
 
 } // namespace orven

@@ -4,6 +4,7 @@
 #include "spectra/currents.h"
 #include "spectra/datalines.h"
 #include "spectra/edgesearch.h"
+#include "spectra/rowtable.h"
 
 #include "dataread/buffered_file.h"
 #include "dataread/header_lines.h"
@@ -11,6 +12,7 @@
 #include "platform/profile.h"
 
 #include <cmath>
+#include <span>
 #include <string>
 
 namespace orven {
@@ -58,7 +60,7 @@ private:
 struct FormulaColumns {
     double upper[26] = {};
     double lower[26] = {};
-    explicit FormulaColumns(const std::vector<double> &values) {
+    explicit FormulaColumns(std::span<const double> values) {
         for (size_t k = 0; k < values.size() && k < MaxColumns; ++k)
             (k < 26 ? upper[k] : lower[k - 26]) = values[k];
     }
@@ -156,8 +158,8 @@ private:
     }
     /// Keeps a row unless its energy was read before; false when the file holds more points
     /// than a curve.
-    bool keep(DataRow row) {
-        m_rows.insert(std::move(row));
+    bool keep(double energy, std::span<const double> values) {
+        m_rows.insert(energy, values);
         return m_rows.size() <= static_cast<size_t>(CurveSize) || fail(WrongFormat);
     }
     bool haveRows() { return !m_rows.empty() || fail(WrongFormat); }
@@ -172,7 +174,8 @@ private:
     const ReadContext &m_context;
     Spectrum &m_s;
     dataread::BufferedFile m_file;
-    DataRowList m_rows;
+    RowTable m_rows;
+    LineNumbers m_numbers; // of the line being read, its room kept from line to line
 };
 
 bool Reading::readFeff(std::vector<MeasuredPoint> &points) {
@@ -186,21 +189,21 @@ bool Reading::readFeff(std::vector<MeasuredPoint> &points) {
         found = dataread::Contains(line, marker);
     if (!found)
         return fail(WrongFormat);
+    LineNumbers &numbers = m_numbers;
     while (lines.next(line)) {
-        LineNumbers numbers = ReadLineNumbers(line, FeffColumns);
+        ReadLineNumbers(line, FeffColumns, numbers);
         if (numbers.kind == LineNumbers::Blank)
             continue;
         if (numbers.values.size() < FeffColumns || lines.tooLong())
             return fail(WrongFormat);
-        double energy = numbers.values[0];
-        if (!keep({energy, std::move(numbers.values)}))
+        if (!keep(numbers.values[0], numbers.values))
             return false;
     }
     if (!haveRows())
         return false;
     // Columns omega, e, k, mu, mu0, chi: the energy and mu are kept.
-    for (const DataRow &row : m_rows)
-        points.push_back({.energy = row.key, .mu = row.values[3]});
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        points.push_back({.energy = m_rows.key(i), .mu = m_rows.values(i)[3]});
     m_s.Format = "FEFFxmu_dat";
     m_s.Description = "File format: FEFF xmu.dat";
     return true;
@@ -211,8 +214,9 @@ bool Reading::readColumns(std::vector<MeasuredPoint> &points, bool currents) {
     DataLines lines(m_file, BuiltInLineLength);
     std::string_view line;
     bool headerSkipped = false;
+    LineNumbers &numbers = m_numbers;
     while (lines.next(line)) {
-        LineNumbers numbers = ReadLineNumbers(line, BuiltInLineLength);
+        ReadLineNumbers(line, BuiltInLineLength, numbers);
         if (numbers.kind == LineNumbers::Blank)
             continue;
         if (numbers.kind == LineNumbers::Text) {
@@ -226,19 +230,19 @@ bool Reading::readColumns(std::vector<MeasuredPoint> &points, bool currents) {
             return fail(WrongFormat);
         // Columns a line lacks read as 0; columns after the used ones are ignored.
         numbers.values.resize(currents ? 3 : 2, 0.0);
-        double energy = numbers.values[0];
-        if (!keep({energy, std::move(numbers.values)}))
+        if (!keep(numbers.values[0], numbers.values))
             return false;
     }
     if (!haveRows())
         return false;
-    for (const DataRow &row : m_rows) {
-        MeasuredPoint p{.energy = row.key};
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        std::span<const double> row = m_rows.values(i);
+        MeasuredPoint p{.energy = m_rows.key(i)};
         if (currents) {
-            p.i0 = row.values[1];
-            p.i1 = row.values[2];
+            p.i0 = row[1];
+            p.i1 = row[2];
         } else {
-            p.mu = row.values[1];
+            p.mu = row[1];
         }
         points.push_back(p);
     }
@@ -258,8 +262,9 @@ void Reading::storeHeader(DataLines &lines, long count) {
 bool Reading::readUserFormatRows(DataLines &lines, const UserFormat &f) {
     std::string_view line;
     bool warned = false;
+    LineNumbers &numbers = m_numbers;
     while (lines.next(line)) {
-        LineNumbers numbers = ReadLineNumbers(line, MaxColumns);
+        ReadLineNumbers(line, MaxColumns, numbers);
         if (numbers.kind == LineNumbers::Blank)
             continue;
         if (numbers.kind == LineNumbers::Text) {
@@ -281,7 +286,7 @@ bool Reading::readUserFormatRows(DataLines &lines, const UserFormat &f) {
             return fail(FormulaTrouble);
         if (f.EnergyPower == 3)
             energy *= 1000;
-        if (!keep({energy, std::move(numbers.values)}))
+        if (!keep(energy, numbers.values))
             return false;
     }
     return haveRows();
@@ -289,12 +294,13 @@ bool Reading::readUserFormatRows(DataLines &lines, const UserFormat &f) {
 
 bool Reading::userFormatPoints(const UserFormat &f, char column,
                                std::vector<MeasuredPoint> &points) {
-    for (const DataRow &row : m_rows) {
-        MeasuredPoint p{.energy = row.key};
-        FormulaColumns columns(row.values);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        std::span<const double> row = m_rows.values(i);
+        MeasuredPoint p{.energy = m_rows.key(i)};
+        FormulaColumns columns(row);
         bool ok = evaluate(f.I0Formula, columns, p.i0);
         if (column) {
-            const double *value = row.column(column);
+            const double *value = m_rows.column(i, column);
             p.i1 = value ? *value : 0.0;
         } else {
             ok = ok && evaluate(f.I1Formula, columns, p.i1);

@@ -9,16 +9,13 @@
 
 namespace orven {
 
-/// One line of a data file: up to 52 values (columns 'A' … 'Z' are values 1 … 26, 'a' … 'z'
-/// values 27 … 52) and its key, the energy of the row.
+/// A row of (x, values) pairs kept in order of x.
 struct DataRow {
     double key = 0;
     std::vector<double> values;
     bool operator==(const DataRow &) const = default;
 
     int16_t count() const { return static_cast<int16_t>(values.size()); }
-    /// The value of column letter `letter`, or nothing when the row has no such column.
-    const double *column(char letter) const;
 };
 
 /// One parameter of a fitting formula. Values are kept as doubles so that fitted results keep

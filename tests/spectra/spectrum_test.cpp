@@ -146,15 +146,3 @@ TEST(SortedLists, EqualKeysKeepTheFirstAndLettersStayInOrder) {
     EXPECT_FALSE(names.insert({"3", "ALPHA"}));
     EXPECT_EQ(names[0].first, "2");
 }
-
-TEST(SortedLists, DataRowColumnsByLetter) {
-    DataRow row{1, std::vector<double>(30, 0.0)};
-    row.values[0] = 1;
-    row.values[25] = 26;
-    row.values[26] = 27;
-    EXPECT_EQ(*row.column('A'), 1);
-    EXPECT_EQ(*row.column('Z'), 26);
-    EXPECT_EQ(*row.column('a'), 27);
-    EXPECT_EQ(row.column('e'), nullptr) << "column 31 is beyond the row";
-    EXPECT_EQ(row.column('1'), nullptr);
-}
