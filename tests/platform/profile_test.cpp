@@ -131,6 +131,21 @@ TEST_F(ProfileFile, UnsyncedWritesAreWholeOrNothingAsSyncedOnesAre) {
         EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
             << "the new file keeps the old one's permissions";
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+            << "neither the old file nor a temporary one is left behind";
+    }
+}
+
+TEST_F(ProfileFile, AtomicWritesCreateNewFilesAndNeverReplaceADirectory) {
+    for (auto durability : {platform::Durability::Synced, platform::Durability::Unsynced}) {
+        fs::remove_all(dir);
+        fs::create_directories(dir / "taken" / "inside");
+        EXPECT_TRUE(platform::WriteFileAtomically(path, "first", durability));
+        EXPECT_EQ(readBytes(path), "first");
+        EXPECT_FALSE(platform::WriteFileAtomically((dir / "taken").string(), "x", durability));
+        EXPECT_TRUE(fs::is_directory(dir / "taken" / "inside")) << "the directory stays as it was";
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2)
+            << "no temporary file is left behind";
     }
 }
 
