@@ -1,6 +1,11 @@
 // orven-batch --template over 1,000 synthetic spectra of 500 points each: read, the full chain
-// (background, normalization, derivatives) and the output file, single-threaded.
+// (background, normalization, derivatives) and the output file, single-threaded. Each runs on
+// the disk's temporary directory and, where the system has one, on a file system in memory; the
+// floor beside them does only the file work a spectrum needs (read the data file, write and
+// rename an output of the same size), so the share of the file system shows.
 #include "batch/batch.h"
+
+#include "platform/profile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,13 +21,20 @@ namespace {
 
 constexpr int SpectrumCount = 1000;
 constexpr int PointCount = 500;
+constexpr double GoalPerSecond = 20000;
+
+enum Place { Disk, Memory };
+
+fs::path baseDirectory(Place place) {
+    return place == Memory ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
 
 struct Workload {
     fs::path dir;
     orven::batch::BatchOptions options;
 
-    Workload() {
-        dir = fs::temp_directory_path() / "orven-bench-batch";
+    explicit Workload(Place place) {
+        dir = baseDirectory(place) / "orven-bench-batch";
         fs::remove_all(dir);
         fs::create_directories(dir / "in");
         std::ofstream(dir / "orven.ini", std::ios::binary) << "[Spectrum]\r\n";
@@ -56,8 +68,26 @@ struct Workload {
     ~Workload() { fs::remove_all(dir); }
 };
 
+bool available(Place place, benchmark::State &state) {
+    if (fs::is_directory(baseDirectory(place)))
+        return true;
+    state.SkipWithError("no file system in memory (/dev/shm) on this system");
+    return false;
+}
+
+void countSpectra(benchmark::State &state) {
+    const double spectra =
+        static_cast<double>(SpectrumCount) * static_cast<double>(state.iterations());
+    state.counters["spectra_per_s"] = benchmark::Counter(spectra, benchmark::Counter::kIsRate);
+    state.counters["goal_ratio"] =
+        benchmark::Counter(spectra / GoalPerSecond, benchmark::Counter::kIsRate);
+}
+
 void BM_TemplateOverSpectra(benchmark::State &state) {
-    Workload work;
+    const auto place = static_cast<Place>(state.range(0));
+    if (!available(place, state))
+        return;
+    Workload work(place);
     std::ostringstream out, err;
     for (auto _ : state) {
         orven::batch::BatchStreams streams{out, err, false};
@@ -65,14 +95,50 @@ void BM_TemplateOverSpectra(benchmark::State &state) {
         if (status != 0)
             state.SkipWithError(("orven-batch failed: " + err.str()).c_str());
     }
-    state.counters["spectra_per_s"] = benchmark::Counter(
-        static_cast<double>(SpectrumCount) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
-    state.counters["goal_ratio"] = benchmark::Counter(
-        static_cast<double>(SpectrumCount) * static_cast<double>(state.iterations()) / 20000.0,
-        benchmark::Counter::kIsRate);
+    countSpectra(state);
+}
+
+// The file work alone: each data file read whole, an output of the size orven-batch writes
+// (three columns of 500 rows) written unsynced through a temporary file and a rename, and the
+// file system flushed once at the end.
+void BM_FileSystemFloor(benchmark::State &state) {
+    const auto place = static_cast<Place>(state.range(0));
+    if (!available(place, state))
+        return;
+    Workload work(place);
+    fs::create_directories(work.options.outputDirectory);
+    const std::string output(static_cast<size_t>(PointCount) * 28, '0');
+    std::vector<char> buffer(1 << 16);
+    for (auto _ : state) {
+        for (const std::string &file : work.options.files) {
+            std::FILE *in = std::fopen(file.c_str(), "rb");
+            if (in) {
+                benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), in));
+                std::fclose(in);
+            }
+            const std::string path =
+                work.options.outputDirectory + "/" + fs::path(file).stem().string() + ".dat";
+            if (!platform::WriteFileAtomically(path, output, platform::Durability::Unsynced))
+                state.SkipWithError(("cannot write " + path).c_str());
+        }
+        platform::FlushFileSystem(work.options.outputDirectory);
+    }
+    countSpectra(state);
 }
 
 } // namespace
 
-BENCHMARK(BM_TemplateOverSpectra)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TemplateOverSpectra)
+    ->ArgName("memory")
+    ->Arg(Disk)
+    ->Arg(Memory)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK(BM_FileSystemFloor)
+    ->ArgName("memory")
+    ->Arg(Disk)
+    ->Arg(Memory)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
