@@ -24,6 +24,7 @@ BufferedFile::BufferedFile(const char *path)
         return;
     }
     m_fd = fd;
+    m_size = static_cast<size_t>(info.st_size);
 }
 
 BufferedFile::~BufferedFile() {
@@ -55,6 +56,14 @@ void BufferedFile::fill(size_t wanted) {
             break;
         }
         m_end += static_cast<size_t>(n);
+        m_read += static_cast<size_t>(n);
+        // Once the bytes the file had when it was opened are in, asking for more would only
+        // be answered with its end. (Some files of the system report a size of 0 and are read
+        // until their end.)
+        if (m_size > 0 && m_read >= m_size) {
+            m_atEnd = true;
+            break;
+        }
     }
 }
 
@@ -63,6 +72,7 @@ void BufferedFile::rewind() {
     if (m_fromStart)
         return;
     m_end = 0;
+    m_read = 0;
     m_atEnd = false;
     m_fromStart = true;
     if (m_fd >= 0 && ::lseek(m_fd, 0, SEEK_SET) != 0)

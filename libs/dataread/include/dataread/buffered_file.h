@@ -38,6 +38,8 @@ private:
     size_t m_capacity;
     size_t m_begin = 0;
     size_t m_end = 0;
+    size_t m_size = 0; ///< the file's size when it was opened
+    size_t m_read = 0; ///< bytes read from the file since its start
     bool m_atEnd = false;
     bool m_fromStart = true; ///< the buffer begins with the file's first byte
 };
