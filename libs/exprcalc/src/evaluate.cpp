@@ -3,6 +3,7 @@
 
 #include "functions.h"
 #include "program_cache.h"
+#include "run.h"
 
 #include <algorithm>
 #include <array>
@@ -250,23 +251,34 @@ template <bool WithFunctions>
     }
 }
 
+} // namespace
+
+const Program &ThreadProgram(const unsigned char *formula) {
+    const Program *program = t_programs ? t_programs->latest(formula) : nullptr;
+    return program ? *program : ThreadPrograms().find(formula);
+}
+
 long double Run(const Program &program, const double *letters, uint8_t *code) {
     return program.functions ? Run<true>(program, letters, code)
                              : Run<false>(program, letters, code);
 }
 
-// How many letters of each array carry values (see the letter count of _ALGFUNC).
-struct LetterValues {
-    int lower;
-    int upper;
-};
-
-LetterValues CountLetterValues(const double *lower, const double *upper, int16_t letterCount) {
+LetterValues CountLetterValues(bool hasLower, bool hasUpper, int16_t letterCount) {
     const int count = static_cast<uint8_t>(letterCount);
-    if (!upper)
-        return {lower ? std::min(count, 26) : 0, 0};
-    return {lower ? std::clamp(count - 26, 0, 26) : 0, std::min(count, 26)};
+    if (!hasUpper)
+        return {hasLower ? std::min(count, 26) : 0, 0};
+    return {hasLower ? std::clamp(count - 26, 0, 26) : 0, std::min(count, 26)};
 }
+
+void FillLetterTable(const double *lower, const double *upper, LetterValues counts,
+                     LetterTable &table) {
+    for (int i = 0; i < 26; ++i) {
+        table[i] = i < counts.lower ? lower[i] : 0;
+        table[kUpperSlots + i] = i < counts.upper ? upper[i] : 0;
+    }
+}
+
+namespace {
 
 // Everything but the common case: a formula not at hand, upper-case letters, or a letter
 // without a value, which then reads 0.
@@ -274,14 +286,11 @@ LetterValues CountLetterValues(const double *lower, const double *upper, int16_t
                                              const double *upper, int16_t letterCount,
                                              uint8_t *code) {
     const Program &program = ThreadPrograms().find(formula);
-    const LetterValues counts = CountLetterValues(lower, upper, letterCount);
+    const LetterValues counts = CountLetterValues(lower != nullptr, upper != nullptr, letterCount);
     const double *letters = lower;
-    std::array<double, 2 * 26> values;
+    LetterTable values;
     if (program.slots > counts.lower) {
-        for (int i = 0; i < 26; ++i) {
-            values[i] = i < counts.lower ? lower[i] : 0;
-            values[kUpperSlots + i] = i < counts.upper ? upper[i] : 0;
-        }
+        FillLetterTable(lower, upper, counts, values);
         letters = values.data();
     }
     return Run(program, letters, code);
