@@ -2,6 +2,9 @@
 
 #include "dataread/decimal.h"
 
+#include <array>
+#include <cstdint>
+
 namespace dataread {
 namespace {
 
@@ -11,12 +14,23 @@ constexpr size_t LongestNumber = 255;
 // The bytes looked at in one step: a whole word of the longest kind and the byte after it.
 constexpr size_t Window = LongestNumber + 1;
 
-bool separates(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+// What each byte is to the stream, looked up once per byte.
+enum ByteKind : uint8_t { Other = 0, Blank = 1, LineEnd = 2, TextEnd = 4 };
+
+constexpr std::array<uint8_t, 256> ByteKinds = [] {
+    std::array<uint8_t, 256> kinds{};
+    kinds[' '] = kinds['\t'] = Blank;
+    kinds['\r'] = kinds['\n'] = Blank | LineEnd;
+    kinds[static_cast<uint8_t>(CtrlZ)] = TextEnd;
+    return kinds;
+}();
+
+uint8_t kindOf(char c) {
+    return ByteKinds[static_cast<uint8_t>(c)];
 }
 
-bool endsLine(char c) {
-    return c == '\n' || c == '\r';
+bool separates(char c) {
+    return (kindOf(c) & Blank) != 0;
 }
 
 } // namespace
@@ -31,7 +45,7 @@ void NumberStream::skipLine() {
     for (;;) {
         std::string_view window = m_file.peek(Window);
         size_t i = 0;
-        while (i < window.size() && !endsLine(window[i]) && window[i] != CtrlZ)
+        while (i < window.size() && (kindOf(window[i]) & (LineEnd | TextEnd)) == 0)
             ++i;
         m_file.advance(i);
         if (i == window.size()) {
@@ -69,7 +83,7 @@ NumberRead NumberStream::readOne(float &value) {
     if (window[0] == CtrlZ)
         return NumberRead::End;
     size_t length = 0;
-    while (length < window.size() && !separates(window[length]) && window[length] != CtrlZ)
+    while (length < window.size() && (kindOf(window[length]) & (Blank | TextEnd)) == 0)
         ++length;
     if (length > LongestNumber) {
         m_file.advance(LongestNumber);
