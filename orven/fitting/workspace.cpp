@@ -54,12 +54,6 @@ double misfit(const Curve &y, const Curve &fit, IndexSpan range) {
     return norm == 0 ? squares : 100 * std::sqrt(squares / norm);
 }
 
-// A parameter standing for another spectrum: its letter's slot and its values on our energies.
-struct ReferenceSlot {
-    size_t letter;
-    const double *values;
-};
-
 } // namespace
 
 void FitWorkspace::rebuild(Spectrum &s, SpectrumList &spectra, Window owner) {
@@ -119,7 +113,7 @@ bool FitWorkspace::compute(int vertex, double &r, double &chi2) {
     Spectrum &s = *m_spectrum;
     SpectrumParams &p = s.Params;
     // The fitting formula is the one evaluated, so it is the one that must be there.
-    if (p.fittingFormula.compiled[0] == 0 || !s.Energy || !s.Mu || !Lib()._ALGFUNC)
+    if (p.fittingFormula.compiled[0] == 0 || !s.Energy || !s.Mu || !Lib()._ALGFUNC_POINTS)
         return false;
     FitParameterList *list = p.FitParameters.get();
     // Rows stand for the parameters of the last rebuild; a list changed since cannot be fitted.
@@ -134,8 +128,8 @@ bool FitWorkspace::compute(int vertex, double &r, double &chi2) {
         if (isLetter(letter(row)))
             letters[slot(letter(row))] = value(row, vertex);
 
-    std::array<ReferenceSlot, MaxRows> references{};
-    int referenceCount = 0;
+    // Letters standing for other spectra and z, the energy, vary over the working range.
+    std::array<const double *, 26> columns{};
     for (int row = 1; row <= m_count; ++row) {
         FitParameter &parameter = (*list)[index(row)];
         const int k = parameter.referencedSpectrum;
@@ -152,27 +146,24 @@ bool FitWorkspace::compute(int vertex, double &r, double &chi2) {
         if (!InterpolateReference(m_spectra->at(k - 1), value(row, vertex), *s.Energy, work,
                                   m_referenceTable, parameter.interpolation.data()))
             return false;
-        references[static_cast<size_t>(referenceCount++)] = {slot(parameter.name),
-                                                             parameter.interpolation.data()};
+        columns[slot(parameter.name)] = parameter.interpolation.data() + work.first;
     }
 
     Curve &fit = ensureCurve(s.FitCurve);
     Curve &fitDer = ensureCurve(s.FitDerCurve);
     Curve &fitDer2 = ensureCurve(s.FitDer2Curve);
     const Curve &energies = *s.Energy;
-    const auto evaluate = Lib()._ALGFUNC;
-    for (int i = work.first; i <= work.last; ++i) {
-        for (int k = 0; k < referenceCount; ++k)
-            letters[references[static_cast<size_t>(k)].letter] =
-                references[static_cast<size_t>(k)].values[i];
-        letters[LetterZ] = energies[i];
-        uint8_t code = 0;
-        fit[i] = static_cast<double>(
-            evaluate(p.fittingFormula.compiled.data(), letters.data(), nullptr, 26, &code));
-        if (code != 0) {
-            ShowFittingMessage(m_owner, "Can not calculate the fitting formula", "Error");
-            return false;
-        }
+    columns[LetterZ] = energies.data() + work.first;
+    const int32_t points = work.count();
+    uint8_t code = 0;
+    const int32_t evaluated =
+        Lib()._ALGFUNC_POINTS(p.fittingFormula.compiled.data(), letters.data(), 26, columns.data(),
+                              points, fit.data() + work.first, &code);
+    if (evaluated < points) {
+        // The point that failed reads 0, the value a failed evaluation gives.
+        fit[work.first + evaluated] = 0;
+        ShowFittingMessage(m_owner, "Can not calculate the fitting formula", "Error");
+        return false;
     }
 
     // From here the fit exists; a failed convolution fails the evaluation, but the fit is still

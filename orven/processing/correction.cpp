@@ -49,19 +49,17 @@ void fromFormula(Spectrum &s, Curve &curve, ProcessingHost &host) {
     const CompiledFormula &formula = s.Params.correctionFormula.compiled;
     if (formula[0] == 0)
         return;
-    double letters[26] = {};
     IndexSpan work = Span(s.Params.WorkFirst, s.Params.WorkLast);
-    for (int i = work.first; i <= work.last; ++i) {
-        letters[25] = (*s.Energy)[i];
-        uint8_t code = 0;
-        long double value = Lib()._ALGFUNC(formula.data(), letters, nullptr, 26, &code);
-        if (code != 0) {
-            platform::MessageBox(host.window(), "Cannot calculate formula", "Error",
-                                 platform::Icon::Exclamation);
-            return;
-        }
-        curve[i] = static_cast<double>(value);
-    }
+    // z is the energy; every other letter is 0.
+    const double letters[26] = {};
+    const double *columns[26] = {};
+    columns[25] = s.Energy->data() + work.first;
+    const int32_t points = work.count();
+    uint8_t code = 0;
+    if (Lib()._ALGFUNC_POINTS(formula.data(), letters, 26, columns, points,
+                              curve.data() + work.first, &code) < points)
+        platform::MessageBox(host.window(), "Cannot calculate formula", "Error",
+                             platform::Icon::Exclamation);
 }
 
 } // namespace

@@ -36,21 +36,24 @@ ResponseRows::ResponseRows(const CompiledFormula &formula, const double *energie
 }
 
 bool ResponseRows::normalisedRow(int i, double *row) {
-    const auto evaluate = Lib()._ALGFUNC;
+    const auto evaluate = Lib()._ALGFUNC_POINTS;
     const int n = static_cast<int>(m_weights.size());
     const double energy = m_energies[i];
     m_letters[LetterZ] = energy;
+    std::vector<double> offsets(static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j)
+        offsets[static_cast<size_t>(j)] = energy - m_energies[j];
+    std::array<const double *, 26> columns{};
+    columns[LetterE] = offsets.data();
+    uint8_t code = 4;
+    if (!evaluate ||
+        evaluate(m_formula.data(), m_letters.data(), 26, columns.data(), n, row, &code) < n) {
+        ShowDeconvolutionError(m_owner, "Can not calculate formula");
+        return false;
+    }
     double sum = 0;
     for (int j = 0; j < n; ++j) {
-        m_letters[LetterE] = energy - m_energies[j];
-        uint8_t code = 4;
-        const long double r =
-            evaluate ? evaluate(m_formula.data(), m_letters.data(), nullptr, 26, &code) : 0;
-        if (code != 0) {
-            ShowDeconvolutionError(m_owner, "Can not calculate formula");
-            return false;
-        }
-        row[j] = static_cast<double>(r) * m_weights[static_cast<size_t>(j)];
+        row[j] *= m_weights[static_cast<size_t>(j)];
         sum += row[j];
     }
     if (sum == 0) {

@@ -34,6 +34,7 @@ std::vector<EntrySlot> entrySlots(EntryTable &t) {
         {"linalg", "_HHRED_ALL", slotOf(t._HHRED_ALL)},
         {"linalg", "_DETERMINANT", slotOf(t._DETERMINANT)},
         {"exprcalc", "_ALGFUNC", slotOf(t._ALGFUNC)},
+        {"exprcalc", "_ALGFUNC_POINTS", slotOf(t._ALGFUNC_POINTS)},
         {"exprcalc", "_CHECKFORMULA", slotOf(t._CHECKFORMULA)},
         {"exprcalc", "_A2IP", slotOf(t._A2IP)},
         {"dataread", "_CANREADUSERFORMAT", slotOf(t._CANREADUSERFORMAT)},

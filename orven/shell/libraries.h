@@ -31,6 +31,7 @@ struct EntryTable {
     decltype(&::_HHRED_ALL) _HHRED_ALL = nullptr;
     decltype(&::_DETERMINANT) _DETERMINANT = nullptr;
     decltype(&::_ALGFUNC) _ALGFUNC = nullptr;
+    decltype(&::_ALGFUNC_POINTS) _ALGFUNC_POINTS = nullptr;
     decltype(&::_CHECKFORMULA) _CHECKFORMULA = nullptr;
     decltype(&::_A2IP) _A2IP = nullptr;
     decltype(&::_CANREADUSERFORMAT) _CANREADUSERFORMAT = nullptr;

@@ -95,6 +95,7 @@ TEST_F(StartUpTest, StartsOnDefaultsWithoutSettingsAndWritesTheFrameColours) {
     EXPECT_EQ(app.DefaultSpectrum->FileName, "none");
     EXPECT_EQ(app.DefaultSpectrum->Params.ReperEnergy, 8979);
     EXPECT_NE(Lib()._ALGFUNC, nullptr);
+    EXPECT_NE(Lib()._ALGFUNC_POINTS, nullptr);
 
     SetUpFrameColours(app);
     EXPECT_EQ(app.InFrame, ParseLineSpec("192,192,192;0;1"));
