@@ -98,6 +98,27 @@ template <auto Function> struct Checked {
     }
 };
 
+// The exponentials of a block's Gaussians, in a loop of their own: calls in the middle of a
+// larger one would save and restore its values around every exponential.
+[[gnu::noinline]] void GauExponentials(const double *t, int n, double *exponential) {
+    for (int i = 0; i < n; ++i)
+        exponential[i] = GauExponential(t[i]);
+}
+
+// The first and the last step of a block's Gaussians, as loops with no branch (compiled on their
+// own: inside the larger run the compiler does not vectorise them).
+template <typename X, typename M, typename S>
+[[gnu::noinline]] void GauSquares(X x, M m, S s, int n, double *t) {
+    for (int i = 0; i < n; ++i)
+        t[i] = GauSquare(x(i), m(i), s(i));
+}
+template <typename X, typename M, typename S>
+[[gnu::noinline]] void GauValues(X x, M m, S s, const double *t, const double *exponential, int n,
+                                 double *out) {
+    for (int i = 0; i < n; ++i)
+        out[i] = GauValue(x(i), m(i), s(i), t[i], exponential[i]);
+}
+
 class BlockRun {
 public:
     BlockRun(const PointLetters &letters, int first, int n, double *stack)
@@ -145,17 +166,27 @@ private:
         });
     }
 
-    // gau or lor of three pushes, pushed.
+    // f(x, m, s, n, out) for the three pushes that follow a merged gau or lor, pushed.
     template <typename F> void ofPushes(const Instruction *pushes, F f) {
         m_top += kBlock;
         Visit(pushed(pushes[0]), [&](auto x) {
             Visit(pushed(pushes[1]), [&](auto m) {
-                Visit(pushed(pushes[2]), [&](auto s) {
-                    for (int i = 0; i < m_n; ++i)
-                        m_top[i] = f(x(i), m(i), s(i));
-                });
+                Visit(pushed(pushes[2]), [&](auto s) { f(x, m, s, m_n, m_top); });
             });
         });
+    }
+    // The same for x, m and s on the stack.
+    template <typename F> void ofStack(F f) {
+        double *const x = m_top - 2 * kBlock;
+        f(ColumnAt{x}, ColumnAt{x + kBlock}, ColumnAt{m_top}, m_n, x);
+        m_top = x;
+    }
+
+    // gau(x, m, s) at the points of the block into out[0 … n−1], which may be x's own block.
+    template <typename X, typename M, typename S> void gaussian(X x, M m, S s, double *out) {
+        GauSquares(x, m, s, m_n, m_square);
+        GauExponentials(m_square, m_n, m_exponential);
+        GauValues(x, m, s, m_square, m_exponential, m_n, out);
     }
 
     const PointLetters &m_letters;
@@ -163,6 +194,8 @@ private:
     int m_n;
     double *m_top; // the block of the top of the stack; the first one holds the initial 0
     bool m_failed = false;
+    double m_square[kBlock]; // of the Gaussian being computed
+    double m_exponential[kBlock];
 };
 
 bool BlockRun::run(const Program &program, double *results) {
@@ -175,6 +208,13 @@ bool BlockRun::run(const Program &program, double *results) {
         return a / b;
     };
     const Checked<Power> power{m_failed};
+    const auto gaussian = [this](auto x, auto m, auto s, int, double *out) {
+        this->gaussian(x, m, s, out);
+    };
+    const auto lorentzian = [](auto x, auto m, auto s, int n, double *out) {
+        for (int i = 0; i < n; ++i)
+            out[i] = Lor(x(i), m(i), s(i));
+    };
     for (const Instruction *step = program.steps.data(); !m_failed; ++step) {
         switch (step->op) {
         case Op::Constant:
@@ -271,17 +311,17 @@ bool BlockRun::run(const Program &program, double *results) {
             apply<3>([](double x, double a, double b) { return a <= x && x <= b ? 1.0 : 0.0; });
             break;
         case Op::Gau:
-            apply<3>(Of<Gau>);
+            ofStack(gaussian);
             break;
         case Op::Lor:
             apply<3>(Of<Lor>);
             break;
         case Op::GauOfPushes:
-            ofPushes(step + 1, Of<Gau>);
+            ofPushes(step + 1, gaussian);
             step += 3;
             break;
         case Op::LorOfPushes:
-            ofPushes(step + 1, Of<Lor>);
+            ofPushes(step + 1, lorentzian);
             step += 3;
             break;
         case Op::Vgt:

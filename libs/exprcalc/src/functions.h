@@ -29,13 +29,29 @@ inline double Th(double x) {
     return (e2x - 1) / (e2x + 1);
 }
 
+// The normalised Gaussian in three steps, so that a loop over many points can take each over
+// all of them and the divisions of the points overlap: t, the square of the distance from the
+// centre in standard deviations; e^(−t/2) for t < 300; the value.
+inline double GauSquare(double x, double m, double s) {
+    const double u = (x - m) / s;
+    return u * u;
+}
+inline double GauExponential(double t) {
+    return t < 300.0 ? std::exp(-t / 2) : 0.0;
+}
+// Every part is computed, whichever is taken, so that a loop needs no branch.
+inline double GauValue(double x, double m, double s, double t, double exponential) {
+    const double value = exponential / (s * kSqrtTwoPi);
+    const double atCentre = x == m ? 1.0 : 0.0;
+    return s == 0 ? atCentre : (t < 300.0 ? value : 0.0);
+}
+
 /// The normalised Gaussian with centre m and standard deviation s.
 inline double Gau(double x, double m, double s) {
     if (s == 0)
         return x == m ? 1.0 : 0.0;
-    const double u = (x - m) / s;
-    const double t = u * u;
-    return t < 300.0 ? std::exp(-t / 2) / (s * kSqrtTwoPi) : 0.0;
+    const double t = GauSquare(x, m, s);
+    return GauValue(x, m, s, t, GauExponential(t));
 }
 
 /// The normalised Lorentzian with centre m and half width at half maximum s.
