@@ -1,9 +1,10 @@
 // Arbitrary bytes as a data file, with a user format and the recognition switches taken from the
 // input, through type determination and line reading. Layout of an input: one byte of switches,
 // then the format string up to a zero byte, then the file.
-#include "dataread/buffered_file.h"
 #include "dataread.h"
+#include "dataread/buffered_file.h"
 #include "dataread/lines.h"
+#include "scratch.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,35 +16,7 @@
 
 namespace {
 
-struct Scratch {
-    std::string dir;
-    Scratch() {
-        // A memory file system where there is one: every input is written as files.
-        char memory[] = "/dev/shm/fuzz-dataread-XXXXXX";
-        char disk[] = "/tmp/fuzz-dataread-XXXXXX";
-        const char *made = mkdtemp(memory);
-        if (!made)
-            made = mkdtemp(disk);
-        if (!made)
-            std::abort();
-        dir = made;
-    }
-    ~Scratch() {
-        for (const char *name : {"/data.dat", "/formats.ini", "/orven.ini"})
-            ::unlink((dir + name).c_str());
-        ::rmdir(dir.c_str());
-    }
-    std::string write(const char *name, std::string_view bytes) const {
-        std::string path = dir + name;
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-            std::abort();
-        ::close(fd);
-        return path;
-    }
-};
-
-const Scratch g_scratch;
+const fuzzing::Scratch g_scratch("fuzz-dataread");
 
 // Every line _READSTRINGS gives must be the line the library's own buffered reader gives.
 void compareLineReaders(const std::string &path, size_t size) {
@@ -92,10 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (c == '\r' || c == '\n')
             c = ' ';
 
-    std::string dataPath = g_scratch.write("/data.dat", file);
+    std::string dataPath = g_scratch.write("data.dat", file);
     std::string formatsPath =
-        g_scratch.write("/formats.ini", "[Formats]\r\nFormat1=" + format + "\r\n");
-    std::string settingsPath = g_scratch.dir + "/orven.ini";
+        g_scratch.write("formats.ini", "[Formats]\r\nFormat1=" + format + "\r\n");
+    std::string settingsPath = g_scratch.path("orven.ini");
 
     uint8_t allowed[32];
     std::memset(allowed, switches & 4 ? 0xFF : 0, sizeof allowed);

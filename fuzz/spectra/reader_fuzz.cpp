@@ -4,56 +4,24 @@
 // then a format string up to a zero byte, written as Format1 of formats.ini, then the file.
 // Whatever the bytes, the spectrum must come out whole: its points in ascending energies
 // within the curves, its ranges on its points.
+#include "support.h"
+
 #include "shell/startup.h"
 #include "spectra/dropfiles.h"
 #include "spectra/reader.h"
 
-#include "platform/messages.h"
-
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 using namespace orven;
 
 namespace {
 
-struct Scratch {
-    std::string dir;
-    Libraries libraries;
-    Scratch() {
-        char memory[] = "/dev/shm/fuzz-reader-XXXXXX";
-        char disk[] = "/tmp/fuzz-reader-XXXXXX";
-        const char *made = mkdtemp(memory);
-        if (!made)
-            made = mkdtemp(disk);
-        if (!made || !libraries.bind(ORVEN_BIN_DIR, {"splines", "linalg", "exprcalc", "dataread"}))
-            std::abort();
-        dir = made;
-        platform::SetMessageResponder(
-            [](const platform::MessageRequest &) { return platform::Answer::Ok; });
-    }
-    ~Scratch() {
-        for (const char *name : {"/data.dat", "/formats.ini", "/orven.ini"})
-            ::unlink((dir + name).c_str());
-        ::rmdir(dir.c_str());
-    }
-    std::string write(const char *name, std::string_view bytes) const {
-        std::string path = dir + name;
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-            std::abort();
-        ::close(fd);
-        return path;
-    }
-};
-
-Scratch &scratch() {
-    static Scratch s;
-    return s;
+const fuzzing::Scratch &scratch() {
+    static const fuzzing::Scratch files("fuzz-reader");
+    return files;
 }
 
 bool onPoints(int index, int lastIndex) {
@@ -80,10 +48,15 @@ void check(const Spectrum &s) {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    fuzzing::PrepareCore();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0)
         return 0;
-    Scratch &files = scratch();
+    const fuzzing::Scratch &files = scratch();
     uint8_t switches = data[0];
     std::string_view rest(reinterpret_cast<const char *>(data + 1), size - 1);
     size_t zero = rest.find('\0');
@@ -94,10 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             c = ' ';
 
     AppState app;
-    app.SettingsPath = files.dir + "/orven.ini";
-    app.FormatsPath = files.write("/formats.ini", "[Formats]\r\nFormat1=" + format + "\r\n");
+    app.SettingsPath = files.path("orven.ini");
+    app.FormatsPath = files.write("formats.ini", "[Formats]\r\nFormat1=" + format + "\r\n");
     app.DefaultSpectrum = CreateSpectrum("none", SpectrumKind::ParametersOnly, nullptr, "none");
-    std::string path = files.write("/data.dat", file);
+    std::string path = files.write("data.dat", file);
 
     const int16_t chosen[] = {0, 102, 107, 112};
     int16_t type = switches & 4 ? 104 : chosen[switches & 3];
