@@ -1,6 +1,6 @@
-// _ALGFUNC, the inner loop of fitting, deconvolution and reading, against muparser (with the same
-// functions defined for it) and against hand-written C++ (the limit), over a curve of 4001
-// points. Prints the time ratios at the end.
+// _ALGFUNC, the inner loop of reading, and _ALGFUNC_POINTS, the one of fitting, deconvolution
+// and correction, against muparser (with the same functions defined for it) and against
+// hand-written C++ (the limit), over a curve of 4001 points. Prints the time ratios at the end.
 #include "exprcalc.h"
 
 #include <benchmark/benchmark.h>
@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <numbers>
@@ -155,7 +156,53 @@ double AlgfuncPoint(const Compiled &c, const Values &values) {
     return code == 0 ? value : std::nan("");
 }
 
-// The three must agree before their times mean anything.
+// The running letter's values over the curve, and the column table that gives them.
+struct RunningColumn {
+    std::vector<double> values;
+    std::array<const double *, 26> columns{};
+
+    explicit RunningColumn(const Workload &w) : values(kPoints) {
+        for (int i = 0; i < kPoints; ++i)
+            values[static_cast<size_t>(i)] = w.first + w.step * i;
+        columns[static_cast<size_t>(w.running - 'a')] = values.data();
+    }
+};
+
+// The whole curve in one call, summed as Sweep sums it; NaN when a point fails.
+double AllPoints(const Compiled &c, const Values &values, const RunningColumn &running,
+                 std::vector<double> &results) {
+    uint8_t code = 0;
+    if (_ALGFUNC_POINTS(c.bytes.data(), values.data(), 26, running.columns.data(), kPoints,
+                        results.data(), &code) != kPoints)
+        return std::nan("");
+    double sum = 0;
+    for (double r : results)
+        sum += r;
+    return sum;
+}
+
+// The curve in one call must be the very bits of the calls point by point.
+bool PointsAgree(const Workload &w, const Compiled &c) {
+    Values values = Prepared(w);
+    const RunningColumn running(w);
+    std::vector<double> results(kPoints);
+    if (std::isnan(AllPoints(c, values, running, results))) {
+        std::printf("%s: _ALGFUNC_POINTS fails\n", w.name);
+        return false;
+    }
+    for (int i = 0; i < kPoints; ++i) {
+        At(values, w.running) = running.values[static_cast<size_t>(i)];
+        const double a = AlgfuncPoint(c, values);
+        if (std::memcmp(&a, &results[static_cast<size_t>(i)], sizeof a) != 0) {
+            std::printf("%s: point %d differs: _ALGFUNC %.17g, _ALGFUNC_POINTS %.17g\n", w.name, i,
+                        a, results[static_cast<size_t>(i)]);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The four must agree before their times mean anything.
 bool Agree(const Workload &w) {
     Values values = Prepared(w);
     const Compiled c = CompileFormula(w.text);
@@ -176,7 +223,7 @@ bool Agree(const Workload &w) {
             return false;
         }
     }
-    return true;
+    return PointsAgree(w, c);
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -222,6 +269,14 @@ int main(int argc, char **argv) {
             for (auto _ : state)
                 benchmark::DoNotOptimize(Sweep(w, values, [&] { return AlgfuncPoint(c, values); }));
         });
+        add(std::string(w.name) + "/POINTS", [&w](benchmark::State &state) {
+            const Values values = Prepared(w);
+            const Compiled c = CompileFormula(w.text);
+            const RunningColumn running(w);
+            std::vector<double> results(kPoints);
+            for (auto _ : state)
+                benchmark::DoNotOptimize(AllPoints(c, values, running, results));
+        });
         add(std::string(w.name) + "/muparser", [&w](benchmark::State &state) {
             Values values = Prepared(w);
             MuParser m(w.text, values);
@@ -237,15 +292,16 @@ int main(int argc, char **argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-14s %12s %12s %12s %14s %12s\n", "formula", "_ALGFUNC", "muparser", "C++",
-                "vs muparser", "vs C++");
+    std::printf("\n%-14s %12s %12s %12s %12s %14s %12s %12s\n", "formula", "_ALGFUNC", "POINTS",
+                "muparser", "C++", "vs muparser", "vs C++", "POINTS/C++");
     for (const Workload &w : workloads) {
         const std::string name = w.name;
         const double a = reporter.time(name + "/ALGFUNC") / kPoints;
+        const double p = reporter.time(name + "/POINTS") / kPoints;
         const double m = reporter.time(name + "/muparser") / kPoints;
         const double n = reporter.time(name + "/C++") / kPoints;
-        std::printf("%-14s %9.2f ns %9.2f ns %9.2f ns %13.2fx %11.2fx\n", w.name, a, m, n, a / m,
-                    a / n);
+        std::printf("%-14s %9.2f ns %9.2f ns %9.2f ns %9.2f ns %13.2fx %11.2fx %11.2fx\n", w.name,
+                    a, p, m, n, a / m, a / n, p / n);
     }
     benchmark::Shutdown();
     return 0;

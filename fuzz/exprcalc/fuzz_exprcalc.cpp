@@ -1,8 +1,10 @@
 // check → compile → evaluate on arbitrary bytes, letter counts and letter values. Every
 // evaluation must give exactly the code, value, message boxes and table lookups of the
 // byte-by-byte reading of the same compiled bytes, also when one buffer holds different
-// formulas in turn. Input: letter count (2 bytes), flags, formula length, formula, then one
-// byte per letter choosing its value.
+// formulas in turn; and the evaluation at many points must give exactly what evaluating each
+// point alone gives. Input: letter count (2 bytes), flags, formula length, formula, one byte
+// per letter choosing its value, then for the points their number (÷ 3) and four bytes whose
+// bits choose the lower-case letters that vary over them.
 #include "exprcalc.h"
 #include "platform/messages.h"
 #include "reference.h"
@@ -84,6 +86,60 @@ void Agree(const unsigned char *formula, const Letters &l) {
     Expect(module.lookups == expected.lookups);
 }
 
+struct PointLetters {
+    int count;
+    std::vector<std::vector<double>> columns; // empty for a letter that stays
+};
+
+// Letter `slot` at point i: mostly ordinary values, with one of the palette's now and then, so
+// that points can fail in any block.
+double ColumnValue(size_t slot, uint8_t seed, int i) {
+    if (i % 97 == seed % 97)
+        return kPalette[(seed + static_cast<size_t>(i)) % kPaletteSize];
+    return 0.75 + (i % 50) * 0.03 + static_cast<double>(slot) * 0.1;
+}
+
+// _ALGFUNC_POINTS against _ALGFUNC at each point in turn, from the first point to the first
+// that fails: the same index, code, values (to the bit), boxes and table lookups.
+void AgreeAtPoints(const unsigned char *formula, const Letters &l, const PointLetters &points) {
+    const double *lower = l.hasLower ? l.lower : nullptr;
+    const size_t count = static_cast<size_t>(points.count);
+    std::vector<const double *> columns(26, nullptr);
+    for (size_t slot = 0; slot < 26; ++slot)
+        if (!points.columns[slot].empty())
+            columns[slot] = points.columns[slot].data();
+    std::vector<double> atOnce(count, 0), each(count, 0);
+    int32_t end = -1;
+    const Run module = Observe([&](Run &run) {
+        uint8_t code = 99;
+        end = _ALGFUNC_POINTS(formula, lower, l.count, columns.data(), points.count, atOnce.data(),
+                              &code);
+        run.code = code;
+    });
+    int32_t expectedEnd = points.count;
+    const Run expected = Observe([&](Run &run) {
+        run.code = 0;
+        double values[26];
+        for (int32_t i = 0; i < points.count; ++i) {
+            for (size_t slot = 0; slot < 26; ++slot)
+                values[slot] = columns[slot] ? columns[slot][i] : lower ? l.lower[slot] : 0;
+            uint8_t code = 99;
+            const long double v = _ALGFUNC(formula, values, nullptr, l.count, &code);
+            if (code != 0) {
+                expectedEnd = i;
+                run.code = code;
+                return;
+            }
+            each[static_cast<size_t>(i)] = static_cast<double>(v);
+        }
+    });
+    Expect(end == expectedEnd);
+    Expect(module.code == expected.code);
+    Expect(count == 0 || std::memcmp(atOnce.data(), each.data(), count * sizeof(double)) == 0);
+    Expect(module.boxes == expected.boxes);
+    Expect(module.lookups == expected.lookups);
+}
+
 // A heap copy of exactly the bytes of a formula, so that the sanitizers see any read beyond.
 std::vector<unsigned char> Exact(const unsigned char *formula) {
     return std::vector<unsigned char>(formula, formula + formula[0] + 1);
@@ -116,12 +172,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const size_t pick = i < valueCount ? values[i] : i * 7;
         (i < 26 ? letters.lower[i] : letters.upper[i - 26]) = kPalette[pick % kPaletteSize];
     }
+    const uint8_t *pointBytes = values + std::min<size_t>(valueCount, 52);
+    const size_t pointByteCount = valueCount - std::min<size_t>(valueCount, 52);
+    auto pointByte = [&](size_t k) { return k < pointByteCount ? pointBytes[k] : uint8_t{0}; };
+    PointLetters points{3 * pointByte(0), std::vector<std::vector<double>>(26)};
+    const uint32_t varying = pointByte(1) | pointByte(2) << 8 | pointByte(3) << 16 |
+                             static_cast<uint32_t>(pointByte(4)) << 24;
+    for (size_t slot = 0; slot < 26; ++slot)
+        if (varying >> slot & 1) {
+            const auto seed = static_cast<uint8_t>(slot < valueCount ? values[slot] : slot * 7);
+            for (int i = 0; i < points.count; ++i)
+                points.columns[slot].push_back(ColumnValue(slot, seed, i));
+        }
 
     // The raw bytes as a compiled form: decoding must cope with anything.
     std::vector<unsigned char> raw(length + 1);
     raw[0] = static_cast<unsigned char>(length);
     std::memcpy(raw.data() + 1, text, length);
     Agree(raw.data(), letters);
+    AgreeAtPoints(raw.data(), letters, points);
 
     // The raw bytes as a typed text, in a buffer of exactly 256 bytes as callers keep.
     std::vector<unsigned char> buffer(256);
@@ -134,6 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     Expect(std::memcmp(buffer.data(), target.data(), target[0] + 1u) == 0);
     const std::vector<unsigned char> compiled = Exact(buffer.data());
     Agree(compiled.data(), letters);
+    AgreeAtPoints(compiled.data(), letters, points);
 
     // One buffer holding the raw bytes and then the compiled form: never the old program.
     std::vector<unsigned char> reused(256);
