@@ -19,9 +19,10 @@ ORVEN_EXPORT long double _ALGFUNC(const unsigned char *formula, const double *lo
    columns[slot][i], every other letter its value in `lower` (null: 0); `letterCount` counts
    the letters carrying values as for _ALGFUNC with no upper array, so capitals read 0.
    results[i] is then exactly (double)_ALGFUNC(formula, <those values>, NULL, letterCount, ...).
-   Returns the index of the first point that cannot be evaluated, with its code in *code and
-   results[0 … index−1] written; otherwise `count` (0 when count <= 0) with *code = 0. A message
-   box of the formula is shown at most once, for the failing point. */
+   Returns the index of the first point that cannot be evaluated, with its code in *code,
+   results[0 … index−1] written and the others left alone; otherwise `count` (0 when
+   count <= 0) with *code = 0. A message box of the formula is shown at most once, for the
+   failing point. */
 ORVEN_EXPORT int32_t _ALGFUNC_POINTS(const unsigned char *formula, const double *lower,
                                      int16_t letterCount, const double *const *columns,
                                      int32_t count, double *results, uint8_t *code);
