@@ -43,6 +43,8 @@ bool runOnce(Spectrum &s, int kind, const Curve *i0Result, Window window) {
 
 // The i0/i1 mode: i0 first, then i1, whose result becomes mu with the first result.
 bool runOnCurrents(Spectrum &s, int kind, Window window) {
+    if (kind == Deconvolution)
+        return DeconvolveCurrents(s, window);
     *s.DeconvInput = *s.I0;
     if (!runOnce(s, kind, nullptr, window))
         return false;

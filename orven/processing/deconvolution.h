@@ -53,6 +53,12 @@ bool Run(Spectrum &s, ProcessingHost &host, DeconvolutionControls &controls);
 /// spectrum's curves and statistics are then unchanged.
 bool Deconvolve(Spectrum &s, const Curve *i0Result, Window window);
 
+/// The i0/i1 mode of the deconvolution: i0 is deconvolved, then i1, and the two results become
+/// mu in `DeconvResult` by `ModeTF` (the check convolution and the statistics are those of the
+/// second). The same points, response and α serve both, so the response matrix and its
+/// decomposition are made once. False after a message or an interruption.
+bool DeconvolveCurrents(Spectrum &s, Window window);
+
 /// Convolves `input` over the points first … last at `energies` with the compiled response
 /// formula into `output` (only those points are written, and only on success). With `i0Result`
 /// (the i0/i1 mode's second pass, `input` being i1) the output becomes mu by `modeTF`. Also used

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace orven {
@@ -26,35 +27,34 @@ long double residualRatio(const double *check, const double *r, const double *ba
     return signal != 0 ? residual / signal : residual;
 }
 
-} // namespace
+// What deconvolutions of different data on the same points share, and most of their work: the
+// response matrix W and the eigen-decomposition of WᵀW + α·DᵀGD with its determinant.
+struct Decomposition {
+    SquareMatrix w;
+    SquareMatrix vectors; // row k: the eigenvector of the eigenvalue lambda[k]
+    std::vector<double> lambda;
+    long double log10AbsDet = 0;
+};
 
-bool Deconvolve(Spectrum &s, const Curve *i0Result, Window window) {
+// False after a message or an interruption.
+bool decompose(const Spectrum &s, Window window, Decomposition &d) {
     const int first = s.Params.RangeFirst;
     const int n = s.Params.RangeLast - first + 1;
-    if (!s.DeconvInput || !s.DeconvResult || !s.ConvOfDeconvMu || !EnoughPoints(n, window))
-        return false;
     const double alpha = s.Params.DecRegularizer;
     const double *e = s.EnergyRaw->data() + first;
-    const double *y = s.DeconvInput->data() + first;
 
     // The response matrix (progress: its rows, then WᵀW, of 5N steps).
     const RowProgress rows(window, platform::ProgressMatrix, 5 * n);
-    SquareMatrix w(n);
+    SquareMatrix &w = d.w;
+    w = SquareMatrix(n);
     ResponseRows response(s.Params.responseFormula.compiled, e, n, window);
     for (int i = 0; i < n; ++i)
         if (!rows.step(i) || !response.normalisedRow(i, w[i]))
             return false;
 
-    // The data relative to their first value, so that a constant input gives x = y0 exactly.
-    const double y0 = y[0];
-    long double s0 = 0;
-    std::vector<double> b(static_cast<size_t>(n), 0.0);
-    for (int i = 0; i < n; ++i) {
-        s0 += std::pow(static_cast<long double>(y[i]) - y0, 2);
-        AddScaled(y[i] - y0, w[i], b.data(), n);
-    }
-
-    SquareMatrix a(n), scratch(n);
+    SquareMatrix &a = d.vectors;
+    a = SquareMatrix(n);
+    SquareMatrix scratch(n);
     if (!Gram(w, a, scratch,
               [&](double done) { return rows.step(n + static_cast<int>(4 * n * done)); }))
         return false;
@@ -64,9 +64,12 @@ bool Deconvolve(Spectrum &s, const Curve *i0Result, Window window) {
     const auto logDet = Log10Determinant(scratch, [&](double) { return rows.step(5 * n); });
     if (!logDet)
         return false;
+    d.log10AbsDet = logDet->log10Abs;
     scratch = SquareMatrix();
 
-    std::vector<double> lambda(static_cast<size_t>(n)), work(static_cast<size_t>(n));
+    std::vector<double> &lambda = d.lambda;
+    lambda.assign(static_cast<size_t>(n), 0.0);
+    std::vector<double> work(static_cast<size_t>(n));
     uint8_t fail = 0;
     if (!Lib()._HHRED_ALL || !Lib()._HHRED_ALL(window, static_cast<int16_t>(n), lambda.data(),
                                                work.data(), a.rows(), 1e-14, &fail))
@@ -84,16 +87,37 @@ bool Deconvolve(Spectrum &s, const Curve *i0Result, Window window) {
                                "The deconvolution matrix is singular: increase the regularizer");
         return false;
     }
+    return true;
+}
+
+// The deconvolution of `DeconvInput` by a decomposition made for the spectrum's points:
+// `DeconvResult`, the check convolution and the statistics.
+void solve(Spectrum &s, const Decomposition &d, const Curve *i0Result) {
+    const int first = s.Params.RangeFirst;
+    const int n = s.Params.RangeLast - first + 1;
+    const double alpha = s.Params.DecRegularizer;
+    const double *y = s.DeconvInput->data() + first;
+    const SquareMatrix &w = d.w;
+    const SquareMatrix &v = d.vectors;
+
+    // The data relative to their first value, so that a constant input gives x = y0 exactly.
+    const double y0 = y[0];
+    long double s0 = 0;
+    std::vector<double> b(static_cast<size_t>(n), 0.0);
+    for (int i = 0; i < n; ++i) {
+        s0 += std::pow(static_cast<long double>(y[i]) - y0, 2);
+        AddScaled(y[i] - y0, w[i], b.data(), n);
+    }
 
     // x = y0 + Σ_k v_k·c_k/λ_k with c_k = v_k·b; the evidence from the same sums.
     long double q = 0, logLambda = 0;
     std::vector<double> x(static_cast<size_t>(n), 0.0);
     for (int k = 0; k < n; ++k) {
-        const double lk = lambda[static_cast<size_t>(k)];
-        const double ck = Dot(a[k], b.data(), n);
+        const double lk = d.lambda[static_cast<size_t>(k)];
+        const double ck = Dot(v[k], b.data(), n);
         q += static_cast<long double>(ck) * ck / lk;
         logLambda += std::log(static_cast<long double>(lk));
-        AddScaled(ck / lk, a[k], x.data(), n);
+        AddScaled(ck / lk, v[k], x.data(), n);
     }
     const long double logEvidence = -logLambda / 2 - n / 2.0L * std::log(std::fabs(s0 - q)) +
                                     (n / 2.0L - 1) * std::log(static_cast<long double>(alpha));
@@ -112,8 +136,35 @@ bool Deconvolve(Spectrum &s, const Curve *i0Result, Window window) {
     // input there is a current, not mu).
     s.ResidualRatio = residualRatio(check.data() + first, s.InitialMu->data() + first,
                                     s.Preedge->data() + first, n);
-    s.LogDetG = logDet->log10Abs;
+    s.LogDetG = d.log10AbsDet;
     s.LogEvidence = logEvidence;
+}
+
+bool canDeconvolve(const Spectrum &s, Window window) {
+    const int n = s.Params.RangeLast - s.Params.RangeFirst + 1;
+    return s.DeconvInput && s.DeconvResult && s.ConvOfDeconvMu && EnoughPoints(n, window);
+}
+
+} // namespace
+
+bool Deconvolve(Spectrum &s, const Curve *i0Result, Window window) {
+    Decomposition d;
+    if (!canDeconvolve(s, window) || !decompose(s, window, d))
+        return false;
+    solve(s, d, i0Result);
+    platform::ReportProgress(window, platform::ProgressClear, 0, 0);
+    return true;
+}
+
+bool DeconvolveCurrents(Spectrum &s, Window window) {
+    Decomposition d;
+    if (!s.I0 || !s.I1 || !canDeconvolve(s, window) || !decompose(s, window, d))
+        return false;
+    *s.DeconvInput = *s.I0;
+    solve(s, d, nullptr);
+    const auto i0Result = std::make_unique<Curve>(*s.DeconvResult);
+    *s.DeconvInput = *s.I1;
+    solve(s, d, i0Result.get());
     platform::ReportProgress(window, platform::ProgressClear, 0, 0);
     return true;
 }

@@ -752,6 +752,43 @@ TEST_F(Deconvolution, CurrentsModeDeconvolvesConstantCurrentsIntoTheirMu) {
     EXPECT_LT(s->ResidualRatio, 1e-20);
 }
 
+// Both currents are deconvolved with one response matrix and one decomposition: the result and
+// the statistics are those of two separate deconvolutions, i0 and then i1, to the last bit.
+TEST_F(Deconvolution, CurrentsModeGivesWhatTwoSeparatePassesGive) {
+    for (int16_t mode : {1, 2}) {
+        auto s = spectrum(45, 100, 1, [](double) { return 0.0; });
+        for (size_t i = 0; i < 45; ++i) {
+            (*s->I0)[i] =
+                1000 + 5.0 * static_cast<double>(i) + std::sin(0.7 * static_cast<double>(i));
+            (*s->I1)[i] = 400 + 100 * std::tanh((static_cast<double>(i) - 22) / 3.0);
+        }
+        s->Params.ModeTF = mode;
+        s->Params.ConvDeconv = 1;
+        s->Params.DecRegularizer = 0.03;
+        auto separate = std::make_unique<Spectrum>(*s);
+        separate->DeconvResult.emplace(ZeroCurve());
+        separate->DeconvInput.emplace(*separate->I0);
+        separate->ConvOfDeconvMu.emplace(ZeroCurve());
+        ASSERT_TRUE(Deconvolve(*separate, nullptr, nullptr));
+        const Curve i0Result = *separate->DeconvResult;
+        *separate->DeconvInput = *separate->I1;
+        ASSERT_TRUE(Deconvolve(*separate, &i0Result, nullptr));
+
+        Host host;
+        Controls controls;
+        controls.currents = true;
+        ASSERT_TRUE(orven::Run(*s, host, controls)) << "mode " << mode;
+        for (int i = 0; i < 45; ++i) {
+            const auto k = static_cast<size_t>(i);
+            ASSERT_EQ((*s->DeconvResult)[k], (*separate->DeconvResult)[k]) << "point " << i;
+            ASSERT_EQ((*s->ConvOfDeconvMu)[k], (*separate->ConvOfDeconvMu)[k]) << "point " << i;
+        }
+        EXPECT_EQ(s->LogDetG, separate->LogDetG);
+        EXPECT_EQ(s->LogEvidence, separate->LogEvidence);
+        EXPECT_EQ(s->ResidualRatio, separate->ResidualRatio);
+    }
+}
+
 struct BoxCase {
     const char *name;
     uint8_t present; // HasConvOfDeconv
