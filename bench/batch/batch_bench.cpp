@@ -126,19 +126,13 @@ void BM_FileSystemFloor(benchmark::State &state) {
     countSpectra(state);
 }
 
+// Each benchmark on the disk and in memory, three runs of the 1,000 spectra each.
+void OnBothPlaces(benchmark::internal::Benchmark *b) {
+    b->ArgName("memory")->Arg(Disk)->Arg(Memory)->Unit(benchmark::kMillisecond);
+    b->Iterations(3)->UseRealTime();
+}
+
 } // namespace
 
-BENCHMARK(BM_TemplateOverSpectra)
-    ->ArgName("memory")
-    ->Arg(Disk)
-    ->Arg(Memory)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
-BENCHMARK(BM_FileSystemFloor)
-    ->ArgName("memory")
-    ->Arg(Disk)
-    ->Arg(Memory)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->UseRealTime();
+BENCHMARK(BM_TemplateOverSpectra)->Apply(OnBothPlaces);
+BENCHMARK(BM_FileSystemFloor)->Apply(OnBothPlaces);
