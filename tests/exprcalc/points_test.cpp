@@ -197,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(Operators, PointsAgree,
 INSTANTIATE_TEST_SUITE_P(Powers, PointsAgree,
                          testing::Values(Typed("z^2"), Typed("z^(b)"), Typed("z^0.5"),
                                          Typed("2^(z)"), Typed("z^(-3)"), Typed("a^(z)", "za"),
-                                         Typed("z^(m)", "zm"), Typed("(z+4)^1.5"),
-                                         Typed("z^2000")));
+                                         Typed("z^(m)", "zm"), Typed("(z+4)^1.5"), Typed("z^2000"),
+                                         Typed("a^(-2)", "za"), Typed("z^(-1)*z^24")));
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, PointsAgree,

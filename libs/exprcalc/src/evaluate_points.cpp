@@ -184,9 +184,30 @@ private:
 
     // gau(x, m, s) at the points of the block into out[0 … n−1], which may be x's own block.
     template <typename X, typename M, typename S> void gaussian(X x, M m, S s, double *out) {
-        GauSquares(x, m, s, m_n, m_square);
-        GauExponentials(m_square, m_n, m_exponential);
-        GauValues(x, m, s, m_square, m_exponential, m_n, out);
+        GauSquares(x, m, s, m_n, m_scratch);
+        GauExponentials(m_scratch, m_n, m_exponential);
+        GauValues(x, m, s, m_scratch, m_exponential, m_n, out);
+    }
+
+    // The top block to the power `exponent`. When that is one integral exponent, the points'
+    // products take their factors in turn, each point in Power's order: the products of the
+    // block then grow side by side instead of one after the other.
+    void power(const Operand &exponent, const Checked<Power> &each) {
+        Product product;
+        if (exponent.column || !ProductOf(exponent.value, product))
+            return withRight(exponent, each);
+        double *const base = m_scratch;
+        std::copy(m_top, m_top + m_n, base);
+        std::fill(m_top, m_top + m_n, 1.0);
+        for (int i = 0; i < m_n; ++i)
+            if (product.divide && base[i] == 0)
+                m_failed = true;
+        for (int k = 0; k < product.count; ++k) {
+            if (product.divide)
+                withRight({base, 0}, [](double r, double a) { return r / a; });
+            else
+                withRight({base, 0}, [](double r, double a) { return r * a; });
+        }
     }
 
     const PointLetters &m_letters;
@@ -194,7 +215,7 @@ private:
     int m_n;
     double *m_top; // the block of the top of the stack; the first one holds the initial 0
     bool m_failed = false;
-    double m_square[kBlock]; // of the Gaussian being computed
+    double m_scratch[kBlock]; // of the step being taken
     double m_exponential[kBlock];
 };
 
@@ -251,7 +272,7 @@ bool BlockRun::run(const Program &program, double *results) {
             withRight(constant(*step), divide);
             break;
         case Op::PowerConstant:
-            withRight(constant(*step), power);
+            this->power(constant(*step), power);
             break;
         case Op::AddVariable:
             withRight(letter(step->slot), add);
@@ -266,7 +287,7 @@ bool BlockRun::run(const Program &program, double *results) {
             withRight(letter(step->slot), divide);
             break;
         case Op::PowerVariable:
-            withRight(letter(step->slot), power);
+            this->power(letter(step->slot), power);
             break;
         case Op::Negate:
             apply<1>([](double x) { return -x; });

@@ -35,26 +35,35 @@ template <typename Compute> bool Guarded(Compute compute, double x, double &resu
 
 } // namespace
 
-bool Power(double a, double b, double &result) {
-    const bool negative = !(b >= 0);
+bool ProductOf(double b, Product &product) {
     const double n = std::fabs(b);
-    if (n - std::trunc(n) == 0) {
-        if (negative && a == 0)
+    if (n - std::trunc(n) != 0 || n > kLongestProduct)
+        return false;
+    product = {static_cast<int>(n), !(b >= 0)};
+    return true;
+}
+
+bool Power(double a, double b, double &result) {
+    Product product;
+    if (ProductOf(b, product)) {
+        if (product.divide && a == 0)
             return false;
-        if (n > kLongestProduct) {
-            result = std::pow(a, b);
-            return true;
-        }
-        const int factors = static_cast<int>(n);
         double r = 1;
-        if (negative) {
-            for (int i = 0; i < factors; ++i)
+        if (product.divide) {
+            for (int i = 0; i < product.count; ++i)
                 r /= a;
         } else {
-            for (int i = 0; i < factors; ++i)
+            for (int i = 0; i < product.count; ++i)
                 r *= a;
         }
         result = r;
+        return true;
+    }
+    const double n = std::fabs(b);
+    if (n - std::trunc(n) == 0) { // integral, too large for the product
+        if (!(b >= 0) && a == 0)
+            return false;
+        result = std::pow(a, b);
         return true;
     }
     if (a <= 0)

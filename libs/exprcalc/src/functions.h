@@ -86,6 +86,16 @@ inline bool Trunc(double x, double &result) {
 /// needs a > 0 and gives e^(b·ln a) inside (−300, 300), 0 outside.
 bool Power(double a, double b, double &result);
 
+/// How Power takes a^b for an integral exponent b of at most 1024 in size: `count` factors of
+/// a multiplied into 1, or divided into it for b < 0 (`divide`), which fails for a = 0.
+struct Product {
+    int count;
+    bool divide;
+};
+
+/// The product of exponent b; false when b is not integral or is larger.
+bool ProductOf(double b, Product &product);
+
 /// sin x / cos x and ln((1 + x)/(1 − x))/2 computed with floating-point exceptions masked: an
 /// invalid operation shows "8087 Mode Error" and fails, a zero divide or overflow gives 1E38.
 bool Tg(double x, double &result);
