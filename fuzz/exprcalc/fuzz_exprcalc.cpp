@@ -35,6 +35,8 @@ struct Run {
     std::vector<tables_stand_in::Lookup> lookups;
 };
 
+// The same bits, or both NaN: compilers may swap the operands of + and *, which picks the NaN
+// that two NaN operands give.
 bool Same(double a, double b) {
     if (std::isnan(a) || std::isnan(b))
         return std::isnan(a) && std::isnan(b);
@@ -135,7 +137,8 @@ void AgreeAtPoints(const unsigned char *formula, const Letters &l, const PointLe
     });
     Expect(end == expectedEnd);
     Expect(module.code == expected.code);
-    Expect(count == 0 || std::memcmp(atOnce.data(), each.data(), count * sizeof(double)) == 0);
+    for (size_t i = 0; i < count; ++i)
+        Expect(Same(atOnce[i], each[i]));
     Expect(module.boxes == expected.boxes);
     Expect(module.lookups == expected.lookups);
 }
