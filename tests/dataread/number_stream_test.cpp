@@ -1,8 +1,11 @@
 // The number stream and the buffered file under it against the plain definition of the stream,
 // read byte by byte from the file's bytes in memory: files of every size around the buffer's,
-// with blanks, line ends, Ctrl-Z, zero bytes and overlong words, read in random steps.
+// with blanks, line ends, Ctrl-Z, zero bytes and overlong words and lines, read in random steps.
+// The lines kept for the header tests are the lines of the line reader.
 #include "dataread/buffered_file.h"
 #include "dataread/decimal.h"
+#include "dataread/header_lines.h"
+#include "dataread/lines.h"
 #include "dataread/number_stream.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +106,9 @@ std::string RandomText(std::mt19937 &random, size_t size) {
         "8979.5", "-1.25e-3", "+7", ".5", "5.", "1e400", "0", " ", "\t", "  ", "\r\n", "\n", "\r",
         "E", "x1", "--1", "\x1a", std::string(1, '\0'),
         // the longest word read as a number, and one more
-        " " + std::string(254, '0') + "1 ", " " + std::string(255, '0') + "1 "};
+        " " + std::string(254, '0') + "1 ", " " + std::string(255, '0') + "1 ",
+        // a line longer than one read takes
+        std::string(1100, 'x')};
     std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
     std::string text;
     while (text.size() < size) {
@@ -144,6 +149,35 @@ TEST(NumberStream, ReadsAsTheByteByByteRulesDo) {
                     ASSERT_EQ(a, b) << "file of " << size << " bytes, step " << step;
                     ASSERT_EQ(std::memcmp(got, expected, sizeof got), 0)
                         << "file of " << size << " bytes, step " << step;
+                }
+            }
+        }
+    }
+}
+
+TEST(KeptLines, AreTheLinesOfTheLineReaderInAnyOrder) {
+    std::mt19937 random(9);
+    const size_t sizes[] = {0, 1, 10, 1000, 65535, 65536, 65537, 70000, 200000};
+    for (size_t size : sizes) {
+        const std::string text = RandomText(random, size);
+        TemporaryFile temporary(text);
+        dataread::BufferedFile plain(temporary.path().c_str());
+        dataread::LineReader reader(plain);
+        std::vector<std::string> expected;
+        for (std::string_view line; reader.next(line);)
+            expected.emplace_back(line);
+
+        dataread::BufferedFile file(temporary.path().c_str());
+        dataread::KeptLines kept(file);
+        // Forward, back to the start and on past the end, as the formats' tests ask.
+        for (int pass = 0; pass < 3; ++pass) {
+            const size_t last = random() % (expected.size() + 3);
+            for (size_t i = 0; i <= last; ++i) {
+                std::string_view line;
+                const bool present = kept.line(i, line);
+                ASSERT_EQ(present, i < expected.size()) << "line " << i << " of " << size;
+                if (present) {
+                    ASSERT_EQ(line, expected[i]) << "line " << i << " of " << size;
                 }
             }
         }

@@ -212,6 +212,26 @@ TEST(CanReadUserFormat, FormatsLongerThan255CharactersAreRefused) {
 }
 
 // Without exprcalc beside it, dataread reads no format and recognises the rest as usual.
+// Records are kept by the text of their format: a text read again gives the same record,
+// whatever was read between, and another text in the same place is read for itself.
+TEST(CanReadUserFormat, EachTextGivesItsOwnRecordEveryTime) {
+    SKIP_WITHOUT_FORMULAS();
+    std::vector<char> text(512, 0);
+    auto read = [&text](const std::string &format, UserFormat &r) {
+        std::fill(text.begin(), text.end(), 0);
+        std::copy(format.begin(), format.end(), text.begin());
+        return Module().canReadUserFormat(text.data(), &r);
+    };
+    UserFormat first, other, again;
+    ASSERT_TRUE(read(example(), first));
+    ASSERT_TRUE(read(replaced("Beamline", 3), other));
+    EXPECT_EQ(std::string(other.UniqueWord1), "Beamline");
+    EXPECT_NE(std::memcmp(&first, &other, sizeof first), 0);
+    EXPECT_FALSE(read(replaced("A+", 4), again));
+    ASSERT_TRUE(read(example(), again));
+    EXPECT_EQ(std::memcmp(&first, &again, sizeof first), 0);
+}
+
 TEST(MissingFormulaLibrary, FormatsAreUnreadableAndNothingCrashes) {
     ScratchDirectory dir;
     std::filesystem::copy_file(std::string(ORVEN_BIN_DIR) + "/dataread.so",

@@ -84,14 +84,15 @@ bool Recognition::isUserFormat() {
     if (!m_query.formatsPath)
         return false;
     platform::Profile formats = platform::Profile::load(m_query.formatsPath);
+    KeptLines lines(m_file);
     for (int n = 1; n <= UserFormatCount; ++n) {
         std::string format = formats.text("Formats", "Format" + std::to_string(n), "none");
         if (format == "none")
             return false;
         if (!ParseUserFormat(format.c_str(), m_record))
             continue;
-        long headerLines = CountHeaderLines(m_file, m_record);
-        if (headerLines > 0 && HeaderHoldsUniqueWords(m_file, m_record, headerLines))
+        long headerLines = CountHeaderLines(lines, m_record);
+        if (headerLines > 0 && HeaderHoldsUniqueWords(lines, m_record, headerLines))
             // A recognised format that the caller does not want ends the search for formats.
             return found(static_cast<int16_t>(TypeFirstUserFormat - 1 + n));
     }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace dataread {
 namespace {
@@ -185,8 +186,25 @@ bool parseFields(std::string_view text, UserFormat &r) {
 } // namespace
 
 bool ParseUserFormat(const char *format, UserFormat &record) {
+    // Parsing compiles up to five formulas, and type recognition parses every format of the
+    // formats file for every data file it examines: what a string parsed into is kept. Only
+    // successes are kept, so a failure still leaves the record as far as it was parsed.
+    constexpr size_t KeptFormats = 64;
+    thread_local std::unordered_map<std::string, UserFormat> kept;
     std::memset(&record, 0, sizeof record);
-    return format && parseFields(format, record);
+    if (!format)
+        return false;
+    const std::string text(format);
+    if (auto found = kept.find(text); found != kept.end()) {
+        record = found->second;
+        return true;
+    }
+    if (!parseFields(text, record))
+        return false;
+    if (kept.size() == KeptFormats)
+        kept.clear();
+    kept.emplace(text, record);
+    return true;
 }
 
 } // namespace dataread
