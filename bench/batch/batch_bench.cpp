@@ -37,8 +37,10 @@ struct Workload {
         dir = baseDirectory(place) / "orven-bench-batch";
         fs::remove_all(dir);
         fs::create_directories(dir / "in");
-        std::ofstream(dir / "orven.ini", std::ios::binary) << "[Spectrum]\r\n";
-        std::ofstream(dir / "formats.ini", std::ios::binary) << "[Formats]\r\n";
+        // The settings and formats files the program installs beside itself, which orven-batch
+        // reads unless told otherwise.
+        for (const char *name : {"orven.ini", "formats.ini"})
+            fs::copy_file(fs::path(ORVEN_SOURCE_DIR) / "defaults" / name, dir / name);
         for (int k = 0; k < SpectrumCount; ++k) {
             std::ostringstream text;
             text << "# synthetic spectrum " << k << "\r\n";
