@@ -1,7 +1,8 @@
 // The number stream and the buffered file under it against the plain definition of the stream,
 // read byte by byte from the file's bytes in memory: files of every size around the buffer's,
 // with blanks, line ends, Ctrl-Z, zero bytes and overlong words and lines, read in random steps.
-// The lines kept for the header tests are the lines of the line reader.
+// The lines kept for the header tests are the lines of the line reader, and the texts found in
+// them are the texts each of those lines holds.
 #include "dataread/buffered_file.h"
 #include "dataread/decimal.h"
 #include "dataread/header_lines.h"
@@ -169,6 +170,18 @@ TEST(KeptLines, AreTheLinesOfTheLineReaderInAnyOrder) {
 
         dataread::BufferedFile file(temporary.path().c_str());
         dataread::KeptLines kept(file);
+        // The last of the first lines holding a text, against the lines themselves.
+        for (const std::string text : {"0", "x", "1e", "8979.5", "E\t", "5. ", "\r", ""}) {
+            for (long count : {0L, 1L, 5L, 256L, 100000L}) {
+                long last = 0;
+                for (long n = 1; n <= count && n <= static_cast<long>(expected.size()); ++n)
+                    if (!text.empty() &&
+                        expected[static_cast<size_t>(n - 1)].find(text) != std::string::npos)
+                        last = n;
+                ASSERT_EQ(kept.lastLineContaining(text, count), last)
+                    << "'" << text << "' in " << count << " lines of " << size;
+            }
+        }
         // Forward, back to the start and on past the end, as the formats' tests ask.
         for (int pass = 0; pass < 3; ++pass) {
             const size_t last = random() % (expected.size() + 3);

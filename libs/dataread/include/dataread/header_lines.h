@@ -22,13 +22,19 @@ public:
     explicit KeptLines(BufferedFile &file);
     /// Line `index` (0-based); false past the end of the file.
     bool line(size_t index, std::string_view &line);
+    /// The number (1-based) of the last of the first `count` lines that contains `text`; 0 when
+    /// none does or the text is empty.
+    long lastLineContaining(std::string_view text, long count);
 
 private:
+    /// Reads lines until line `index` is kept or the file ends.
+    void readTo(size_t index);
+
     BufferedFile &m_file;
     LineReader m_reader;
     bool m_ended = false;
-    std::string m_text;             // the lines read so far, one after the other
-    std::vector<size_t> m_lineEnds; // where each ends in m_text
+    std::string m_text;             // the lines read so far, each followed by a line end
+    std::vector<size_t> m_lineEnds; // where each line ends in m_text
 };
 
 /// The number of header lines of the file in the format's layout, counted from its start: kind
