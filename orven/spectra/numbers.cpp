@@ -55,6 +55,12 @@ void AppendFixedText(std::string &text, double value, int decimals) {
     axisdraw::AppendFixed(text, value, decimals);
 }
 
+static_assert(FixedQuickRoom >= axisdraw::MaxFixedQuickLength);
+
+char *WriteFixedQuickly(char *out, double value, int decimals) {
+    return axisdraw::WriteFixedQuick(out, value, decimals);
+}
+
 std::string ScientificText(double value, int width) {
     return axisdraw::FormatCompact(value, width);
 }

@@ -2,6 +2,7 @@
 // number (blanks around it allowed); anything else is not a number.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@ std::optional<double> ParseReal(std::string_view text);
 std::string FixedText(double value, int decimals);
 /// The same text appended to `text`.
 void AppendFixedText(std::string &text, double value, int decimals);
+/// Room to leave at `out` for WriteFixedQuickly.
+constexpr size_t FixedQuickRoom = 32;
+/// The same text written at `out` (room for FixedQuickRoom bytes) when the quick way makes it:
+/// its end, or nullptr (then AppendFixedText makes it).
+char *WriteFixedQuickly(char *out, double value, int decimals);
 /// Scientific text of width `width`, compacted.
 std::string ScientificText(double value, int width);
 /// Scientific text of width `width`, not compacted.

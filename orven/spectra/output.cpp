@@ -5,6 +5,7 @@
 #include "spectra/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace orven {
@@ -138,6 +139,40 @@ std::vector<int> concerned(const OutputOptions &options, const OutputSource &sou
     return indices;
 }
 
+// The rows of numbers, written into a buffer of their own and moved to the text in large pieces:
+// a number costs a few stores instead of an append to the text.
+class RowWriter {
+public:
+    explicit RowWriter(std::string &text) : m_text(text) {}
+    void put(char c) {
+        makeRoom(1);
+        m_chunk[m_used++] = c;
+    }
+    // With five decimals, as every number of an output file.
+    void number(double value) {
+        makeRoom(FixedQuickRoom);
+        if (char *end = WriteFixedQuickly(m_chunk.data() + m_used, value, 5)) {
+            m_used = static_cast<size_t>(end - m_chunk.data());
+            return;
+        }
+        finish();
+        AppendFixedText(m_text, value, 5);
+    }
+    void finish() {
+        m_text.append(m_chunk.data(), m_used);
+        m_used = 0;
+    }
+
+private:
+    void makeRoom(size_t bytes) {
+        if (m_used + bytes > m_chunk.size())
+            finish();
+    }
+    std::string &m_text;
+    std::array<char, 8192> m_chunk;
+    size_t m_used = 0;
+};
+
 std::vector<OutputOption> chosenColumns(const OutputOptions &options) {
     std::vector<OutputOption> columns;
     for (int o = static_cast<int>(FirstColumnOption); o < OutputOptionCount; ++o)
@@ -219,15 +254,18 @@ std::optional<std::string> OutputFileText(const OutputSource &source, OutputOpti
     if (last >= first)
         text.reserve(text.size() +
                      static_cast<size_t>(last - first + 1) * (curves.size() * 12 + 2));
+    RowWriter rows(text);
     for (int i = first; i <= last; ++i) {
         const size_t k = static_cast<size_t>(i);
         for (size_t c = 0; c < curves.size(); ++c) {
             if (c > 0)
-                text += '\t';
-            AppendFixedText(text, (*curves[c])[k], 5);
+                rows.put('\t');
+            rows.number((*curves[c])[k]);
         }
-        text += "\r\n";
+        rows.put('\r');
+        rows.put('\n');
     }
+    rows.finish();
     return text;
 }
 

@@ -3,9 +3,11 @@
 #include "../shell/testdir.h"
 
 #include "platform/profile.h"
+#include "spectra/numbers.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <sys/stat.h>
 
@@ -238,6 +240,31 @@ TEST(OutputFile, CommonEnergyRowsStartWithTheFirstSpectrumsEnergy) {
     auto lines = linesOf(*OutputFileText({list, 0, false}, muOnly(false, true)));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2], "8979.50000\t0.00100\t0.00100\t-0.01235");
+}
+
+// Many rows of numbers of every size, the huge and the non-finite ones among them: each row is
+// the numbers' fixed texts joined by TABs, however the text is put together.
+TEST(OutputFile, EveryRowHoldsTheFixedTextsOfItsNumbers) {
+    SpectrumList list;
+    for (int n = 0; n < 6; ++n)
+        list.append(measured(107, 0, MaxPointIndex));
+    const double odd[] = {1e20,   -3.5e17,          0.000004999999, -0.000005,
+                          1e-300, 123456789.123455, std::nan(""),   -HUGE_VAL};
+    for (int n = 0; n < 6; ++n)
+        for (size_t i = 0; i < CurveSize; ++i)
+            (*list.at(n).Mu)[i] = i % 97 == 0 ? odd[(i / 97 + static_cast<size_t>(n)) % 8]
+                                              : std::sin(static_cast<double>(i * (n + 1))) * 1e3;
+    const auto lines = linesOf(*OutputFileText({list, 0, false}, muOnly(false, true)));
+    ASSERT_EQ(lines.size(), 1u + CurveSize);
+    for (size_t i = 0; i < CurveSize; ++i) {
+        std::string expected;
+        AppendFixedText(expected, (*list.at(0).Energy)[i], 5);
+        for (int n = 0; n < 6; ++n) {
+            expected += '\t';
+            AppendFixedText(expected, (*list.at(n).Mu)[i], 5);
+        }
+        ASSERT_EQ(lines[i + 1], expected) << "row " << i;
+    }
 }
 
 TEST(OutputFile, EmptyRangeGivesTheHeaderOnly) {

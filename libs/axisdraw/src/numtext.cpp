@@ -195,26 +195,27 @@ std::string FormatFixedByDigits(double value, int decimals) {
     return text;
 }
 
-bool AppendFixedQuick(std::string &text, double value, int decimals) {
+char *WriteFixedQuick(char *out, double value, int decimals) {
     decimals = std::max(decimals, 0);
     if (decimals > MaxQuickDecimals)
-        return false;
+        return nullptr;
     const uint64_t unit = PowersOfTen[static_cast<size_t>(decimals)];
     // Both the product and the shortest digits times 10^decimals lie within 2^-52 of `scaled`
     // (relatively): the digits within half a unit in the last place of the value, the product
     // by its one rounding. Away from a half by more than that, both round to the same integer.
     const double scaled = std::fabs(value) * static_cast<double>(unit);
     if (!(scaled < QuickLimit)) // NaN and the infinities fail too
-        return false;
+        return nullptr;
     const auto whole = static_cast<uint64_t>(static_cast<int64_t>(scaled)); // floor: scaled >= 0
     const double fraction = scaled - static_cast<double>(static_cast<int64_t>(whole)); // exact
     if (std::fabs(fraction - 0.5) <= scaled * 0x1p-50)
-        return false;
+        return nullptr;
     const uint64_t units = whole + (fraction > 0.5 ? 1 : 0);
 
-    // Digits are written from the last one backwards, two at a time.
-    char digits[32];
-    char *const end = digits + sizeof digits;
+    // Digits are written from the last one backwards, two at a time, ending in the middle of the
+    // buffer, so that one copy of a fixed length from wherever they begin moves them all.
+    char digits[2 * MaxFixedQuickLength] = {};
+    char *const end = digits + MaxFixedQuickLength;
     char *p = end;
     uint64_t rest = units;
     int fractionDigits = decimals;
@@ -241,7 +242,16 @@ bool AppendFixedQuick(std::string &text, double value, int decimals) {
     }
     if (value < 0 && units != 0)
         *--p = '-';
-    text.append(p, static_cast<size_t>(end - p));
+    std::memcpy(out, p, MaxFixedQuickLength);
+    return out + (end - p);
+}
+
+bool AppendFixedQuick(std::string &text, double value, int decimals) {
+    char written[MaxFixedQuickLength];
+    const char *end = WriteFixedQuick(written, value, decimals);
+    if (!end)
+        return false;
+    text.append(written, static_cast<size_t>(end - written));
     return true;
 }
 

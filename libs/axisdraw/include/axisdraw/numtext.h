@@ -2,6 +2,7 @@
 // and fixed-point texts. Shared by axisdraw.so and the program's core.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace axisdraw {
@@ -35,5 +36,13 @@ void AppendFixed(std::string &text, double value, int decimals);
 /// value cannot round apart, and appends nothing and returns false otherwise.
 std::string FormatFixedByDigits(double value, int decimals);
 bool AppendFixedQuick(std::string &text, double value, int decimals);
+
+/// The room the quick text needs: its longest form (16 digits, a point, a leading zero and a
+/// sign) with some to spare.
+constexpr size_t MaxFixedQuickLength = 32;
+/// The quick text written at `out`, which has room for MaxFixedQuickLength bytes (all of which
+/// may be written); its end, or nullptr when AppendFixedQuick would append nothing. For files of
+/// many numbers, written into a buffer of their own.
+char *WriteFixedQuick(char *out, double value, int decimals);
 
 } // namespace axisdraw
