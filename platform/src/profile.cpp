@@ -39,7 +39,10 @@ std::optional<std::string_view> sectionName(std::string_view line) {
     return trim(t.substr(1, close - 1));
 }
 
-bool readWholeFile(const std::string &path, std::string &out) {
+} // namespace
+
+bool ReadWholeFile(const std::string &path, std::string &out) {
+    out.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -50,8 +53,6 @@ bool readWholeFile(const std::string &path, std::string &out) {
     ::close(fd);
     return n == 0;
 }
-
-} // namespace
 
 Profile Profile::parse(std::string_view text) {
     Profile p;
@@ -72,7 +73,7 @@ Profile Profile::parse(std::string_view text) {
 
 Profile Profile::load(const std::string &path) {
     std::string bytes;
-    if (!readWholeFile(path, bytes))
+    if (!ReadWholeFile(path, bytes))
         return {};
     return parse(bytes);
 }

@@ -7,6 +7,8 @@
 #include "platform/profile.h"
 #include "user_format.h"
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,37 @@ constexpr int MarkerSearchLines = 100;
 constexpr size_t MarkerLength = 31;
 constexpr const char *FeffPathsKey = "UniqueFEFFnnnn word";
 constexpr const char *FeffXmuKey = "UniqueFEFF xmu.dat word";
+
+// The settings and formats files are read for every data file examined, and a batch run
+// examines thousands: a file whose bytes are those of its last reading on this thread is not
+// parsed again. The reference stays valid until the next call.
+const platform::Profile &ProfileOf(const char *path) {
+    struct Parsed {
+        std::string path;
+        std::string bytes;
+        platform::Profile profile;
+    };
+    thread_local std::array<Parsed, 2> parsed;
+    thread_local size_t older = 0;
+    static const platform::Profile unreadable;
+    std::string bytes;
+    if (!platform::ReadWholeFile(path, bytes))
+        return unreadable;
+    for (Parsed &p : parsed)
+        if (p.path == path) {
+            if (p.bytes != bytes) {
+                p.profile = platform::Profile::parse(bytes);
+                p.bytes = std::move(bytes);
+            }
+            return p.profile;
+        }
+    Parsed &p = parsed[older];
+    older = 1 - older;
+    p.path = path;
+    p.profile = platform::Profile::parse(bytes);
+    p.bytes = std::move(bytes);
+    return p.profile;
+}
 
 // One recognition: the file, the query, and what has been found so far.
 class Recognition {
@@ -83,7 +116,7 @@ bool Recognition::isProject() {
 bool Recognition::isUserFormat() {
     if (!m_query.formatsPath)
         return false;
-    platform::Profile formats = platform::Profile::load(m_query.formatsPath);
+    const platform::Profile &formats = ProfileOf(m_query.formatsPath);
     KeptLines lines(m_file);
     for (int n = 1; n <= UserFormatCount; ++n) {
         std::string format = formats.text("Formats", "Format" + std::to_string(n), "none");
@@ -104,14 +137,17 @@ bool Recognition::isCalculated() {
     std::string xmu = "mu0, chi @#";
     if (m_query.settingsPath) {
         // Both keys are always present afterwards; values already there stay as they are.
-        platform::Profile settings = platform::Profile::load(m_query.settingsPath);
-        std::string before = settings.serialize();
-        paths = settings.text("FEFF", FeffPathsKey, paths);
-        xmu = settings.text("FEFF", FeffXmuKey, xmu);
-        settings.set("FEFF", FeffPathsKey, paths);
-        settings.set("FEFF", FeffXmuKey, xmu);
-        if (settings.serialize() != before)
-            settings.save(m_query.settingsPath);
+        const platform::Profile &settings = ProfileOf(m_query.settingsPath);
+        const std::optional<std::string> keptPaths = settings.value("FEFF", FeffPathsKey);
+        const std::optional<std::string> keptXmu = settings.value("FEFF", FeffXmuKey);
+        paths = keptPaths.value_or(paths);
+        xmu = keptXmu.value_or(xmu);
+        if (!keptPaths || !keptXmu) {
+            platform::Profile completed = settings;
+            completed.set("FEFF", FeffPathsKey, paths);
+            completed.set("FEFF", FeffXmuKey, xmu);
+            completed.save(m_query.settingsPath);
+        }
     }
     paths.resize(std::min(paths.size(), MarkerLength));
     xmu.resize(std::min(xmu.size(), MarkerLength));

@@ -65,6 +65,10 @@ int ReadProfileInt(const std::string &path, std::string_view section, std::strin
 bool WriteProfileString(const std::string &path, std::string_view section, std::string_view key,
                         std::string_view value);
 
+/// The bytes of the file at `path`; false (and `bytes` holding what was read) when it cannot be
+/// read to its end.
+bool ReadWholeFile(const std::string &path, std::string &bytes);
+
 /// How far a finished atomic write is secured.
 enum class Durability {
     /// The bytes reach the disk before the new file replaces the old one: even after a crash of
