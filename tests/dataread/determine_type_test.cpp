@@ -3,6 +3,8 @@
 #include "platform/profile.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace dataread_test {
@@ -169,6 +171,29 @@ TEST_F(DetermineType, StoredFeffMarkerIsUsedAndKept) {
     // The default marker alone does not recognise this file.
     dir.write("orven.ini", "");
     EXPECT_NE(determine(xmu).type, 104);
+}
+
+TEST_F(DetermineType, SettingsWithBothMarkersAreLeftAsTheyAre) {
+    const std::string stored = "[FEFF]\r\nUniqueFEFFnnnn word = real[2*phc]\r\n"
+                               "UniqueFEFF xmu.dat word =mu0, chi @#\r\n; a remark\r\n";
+    dir.write("orven.ini", stored);
+    determine(energyMu);
+    std::ifstream in(settings(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), stored);
+}
+
+// Each examination reads the settings as they are then, even when a change keeps their size.
+TEST_F(DetermineType, AChangedMarkerCountsAtOnce) {
+    const std::string xmu = "# Feff 8.50\r\n#  omega    e    k    mu    AAAA\r\n"
+                            "  8950.1 1 2 3 4 5\r\n";
+    for (int round = 0; round < 2; ++round) {
+        dir.write("orven.ini", "[FEFF]\r\nUniqueFEFF xmu.dat word=AAAA\r\n"
+                               "UniqueFEFFnnnn word=real[2*phc]\r\n");
+        EXPECT_EQ(determine(xmu).type, 104) << "round " << round;
+        dir.write("orven.ini", "[FEFF]\r\nUniqueFEFF xmu.dat word=BBBB\r\n"
+                               "UniqueFEFFnnnn word=real[2*phc]\r\n");
+        EXPECT_NE(determine(xmu).type, 104) << "round " << round;
+    }
 }
 
 TEST_F(DetermineType, FeffMarkerIsSearchedInTheFirst100Lines) {
