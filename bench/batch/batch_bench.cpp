@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int SpectrumCount = 1000;
+constexpr int FileCount = 1000;
 constexpr int PointCount = 500;
 constexpr double GoalPerSecond = 20000;
 
@@ -41,7 +41,7 @@ struct Workload {
         // reads unless told otherwise.
         for (const char *name : {"orven.ini", "formats.ini"})
             fs::copy_file(fs::path(ORVEN_SOURCE_DIR) / "defaults" / name, dir / name);
-        for (int k = 0; k < SpectrumCount; ++k) {
+        for (int k = 0; k < FileCount; ++k) {
             std::ostringstream text;
             text << "# synthetic spectrum " << k << "\r\n";
             for (int i = 0; i < PointCount; ++i) {
@@ -77,12 +77,12 @@ bool available(Place place, benchmark::State &state) {
     return false;
 }
 
-void countSpectra(benchmark::State &state) {
-    const double spectra =
-        static_cast<double>(SpectrumCount) * static_cast<double>(state.iterations());
-    state.counters["spectra_per_s"] = benchmark::Counter(spectra, benchmark::Counter::kIsRate);
+// One spectrum per file: files per second are spectra per second.
+void countFiles(benchmark::State &state) {
+    const double files = static_cast<double>(FileCount) * static_cast<double>(state.iterations());
+    state.counters["files_per_s"] = benchmark::Counter(files, benchmark::Counter::kIsRate);
     state.counters["goal_ratio"] =
-        benchmark::Counter(spectra / GoalPerSecond, benchmark::Counter::kIsRate);
+        benchmark::Counter(files / GoalPerSecond, benchmark::Counter::kIsRate);
 }
 
 void BM_TemplateOverSpectra(benchmark::State &state) {
@@ -97,7 +97,7 @@ void BM_TemplateOverSpectra(benchmark::State &state) {
         if (status != 0)
             state.SkipWithError(("orven-batch failed: " + err.str()).c_str());
     }
-    countSpectra(state);
+    countFiles(state);
 }
 
 // The file work alone: each data file read whole, an output of the size orven-batch writes
@@ -125,7 +125,7 @@ void BM_FileSystemFloor(benchmark::State &state) {
         }
         platform::FlushFileSystem(work.options.outputDirectory);
     }
-    countSpectra(state);
+    countFiles(state);
 }
 
 // Each benchmark on the disk and in memory, three runs of the 1,000 spectra each.

@@ -62,7 +62,8 @@ void FitToConvergence(benchmark::State &state) {
         evaluations = counted;
         iterations = workspace.iterations();
         r = workspace.R(0);
-        worst = worstRelativeError(spectra.at(0));
+        const Spectrum &fitted = spectra.at(0);
+        worst = worstRelativeError(fitted);
     }
     state.counters["evaluations"] = static_cast<double>(evaluations);
     state.counters["iterations"] = iterations;

@@ -64,8 +64,8 @@ private:
 
 class BatchProjectHost : public UnattendedProjectHost {
 public:
-    BatchProjectHost(SpectrumList &spectra, MessageLog &log, BatchStreams &streams)
-        : UnattendedProjectHost(spectra), m_reader(log), m_streams(streams) {}
+    BatchProjectHost(SpectrumList &list, MessageLog &log, BatchStreams &streams)
+        : UnattendedProjectHost(list), m_reader(log), m_streams(streams) {}
     ReaderHost &readerHost() override { return m_reader; }
     void showLoadingNumber(int number) override {
         if (m_streams.progress)
@@ -230,15 +230,15 @@ int runTemplate(AppState &app, const BatchOptions &options, BatchStreams &stream
         ++done;
         if (streams.progress)
             streams.err << "\r" << done << "/" << options.files.size() << std::flush;
-        std::vector<std::unique_ptr<Spectrum>> spectra = SpectraForFile(app, file);
-        if (spectra.empty() || spectra.front()->FileType == 100) {
+        std::vector<std::unique_ptr<Spectrum>> ofFile = SpectraForFile(app, file);
+        if (ofFile.empty() || ofFile.front()->FileType == 100) {
             platform::MessageBox(nullptr, "Unknown data file format", file,
                                  platform::Icon::Exclamation);
             continue;
         }
-        bool several = spectra.size() > 1;
+        bool several = ofFile.size() > 1;
         std::string stem = std::filesystem::path(file).stem().string();
-        for (std::unique_ptr<Spectrum> &owned : spectra) {
+        for (std::unique_ptr<Spectrum> &owned : ofFile) {
             SpectrumList one;
             Spectrum &s = *owned;
             one.append(std::move(owned));
