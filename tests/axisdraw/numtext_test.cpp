@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -191,18 +192,20 @@ TEST_P(FixedQuickPath, AgreesWithTheDigitRule) {
     values.insert(values.end(), {0.0, -0.0, 1e-320, -4.9e-324, 0x1p50, 0x1p49, 1e15, -1e15});
 
     int mismatches = 0;
+    std::ostringstream firstMismatches;
     for (double value : values) {
         const std::string rule = FormatFixedByDigits(value, decimals);
         std::string quick = "x";
         bool answered = AppendFixedQuick(quick, value, decimals);
         bool same = answered ? quick == "x" + rule : quick == "x";
         if (!same || FormatFixed(value, decimals) != rule) {
-            ADD_FAILURE() << value << " (" << std::hexfloat << value << std::defaultfloat
-                          << "): " << rule << ", quick path " << quick;
-            if (++mismatches == 10)
-                return;
+            if (++mismatches <= 10)
+                firstMismatches << "\n"
+                                << value << " (" << std::hexfloat << value << std::defaultfloat
+                                << "): " << rule << ", quick path " << quick;
         }
     }
+    EXPECT_EQ(mismatches, 0) << firstMismatches.str();
 }
 
 TEST_P(FixedQuickPath, AnswersForOrdinaryValues) {

@@ -106,25 +106,26 @@ protected:
             value = std::strtod(text.c_str(), &end);
         return *end == '\0' && errno == 0 && std::isfinite(value);
     }
-    template <class T> void compare(const std::string &text) {
+    template <class T> static testing::AssertionResult agrees(const std::string &text) {
         double magnitude = std::fabs(std::strtod(text.c_str(), nullptr));
         if (magnitude != 0 && magnitude < 1e-37)
-            return; // subnormal floats: the C library calls them out of range, from_chars not
+            return testing::AssertionSuccess(); // subnormal floats: the C library calls them out
+                                                // of range, from_chars not
         T expected = 0, got = 0;
         bool read = reference(text, expected);
-        ASSERT_EQ(ParseDecimal(text, got), read) << text;
-        if (read) {
-            ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
-                << text << ": " << got << " instead of " << expected;
-        }
+        if (ParseDecimal(text, got) != read)
+            return testing::AssertionFailure() << text << (read ? " not read" : " read");
+        if (read && std::memcmp(&got, &expected, sizeof got) != 0)
+            return testing::AssertionFailure() << text << ": " << got << " instead of " << expected;
+        return testing::AssertionSuccess();
     }
 };
 
 TEST_F(DecimalValues, AreTheCorrectlyRoundedOnes) {
     for (int i = 0; i < 200000; ++i) {
         std::string text = random() % 4 == 0 ? characters() : number();
-        compare<float>(text);
-        compare<double>(text);
+        ASSERT_TRUE(agrees<float>(text));
+        ASSERT_TRUE(agrees<double>(text));
     }
     // Halves between neighbouring floats, which a twice-rounded reading gets wrong.
     for (int i = 0; i < 20000; ++i) {
@@ -132,7 +133,7 @@ TEST_F(DecimalValues, AreTheCorrectlyRoundedOnes) {
         double half = (static_cast<double>(a) + std::nextafter(a, 1e30f)) / 2;
         char text[64];
         std::snprintf(text, sizeof text, "%.17g", half);
-        compare<float>(text);
+        ASSERT_TRUE(agrees<float>(text));
     }
 }
 
