@@ -55,6 +55,8 @@ function(orven_bench name)
     cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${B_SOURCES})
     target_link_libraries(${name} PRIVATE benchmark::benchmark ${B_LIBS})
+    # What the benchmarks share (bench/*.h).
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
     target_compile_definitions(${name} PRIVATE
         ORVEN_SHARED_DATA="${PROJECT_SOURCE_DIR}/../shared/data"
         ORVEN_BIN_DIR="${ORVEN_BIN_DIR}")

@@ -43,16 +43,25 @@ struct MapSetup {
     }
 };
 
-void ExactMap(benchmark::State &state) {
-    MapSetup setup;
+// A map of pixels × pixels over the setup's ranges; false (the benchmark skipped) when the setup
+// cannot be made.
+bool prepareMap(benchmark::State &state, MapSetup &setup, Chi2Map &map) {
     if (!BindFittingModules() || !setup.prepare()) {
         state.SkipWithError("cannot evaluate the statistics of the two peaks");
-        return;
+        return false;
     }
     const int pixels = static_cast<int>(state.range(0));
-    Chi2Map map;
     map.allocate(pixels, pixels);
     map.ranges = *setup.ranges;
+    return true;
+}
+
+void ExactMap(benchmark::State &state) {
+    MapSetup setup;
+    Chi2Map map;
+    if (!prepareMap(state, setup, map))
+        return;
+    const int pixels = static_cast<int>(state.range(0));
     const MapInput input = setup.input();
     bool ready = true;
     double total = 0;
@@ -75,14 +84,10 @@ BENCHMARK(ExactMap)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void DecomposedMap(benchmark::State &state) {
     MapSetup setup;
-    if (!BindFittingModules() || !setup.prepare()) {
-        state.SkipWithError("cannot evaluate the statistics of the two peaks");
-        return;
-    }
-    const int pixels = static_cast<int>(state.range(0));
     Chi2Map map;
-    map.allocate(pixels, pixels);
-    map.ranges = *setup.ranges;
+    if (!prepareMap(state, setup, map))
+        return;
+    const int pixels = static_cast<int>(state.range(0));
     const MapInput input = setup.input();
     for (auto _ : state)
         benchmark::DoNotOptimize(map.computeDecomposed(input, {}));

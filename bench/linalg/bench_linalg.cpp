@@ -3,6 +3,8 @@
 // matrices; prints the time ratios at the end.
 #include "linalg.h"
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -96,18 +98,6 @@ void dsyevd(benchmark::State &state, int n) {
 std::string name(const char *routine, int n) {
     return std::string(routine) + "/" + std::to_string(n);
 }
-
-// Prints the runs as usual and keeps their real time per iteration, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
-    }
-    std::map<std::string, double> seconds;
-};
 
 } // namespace
 

@@ -109,25 +109,15 @@ void BM_SmoothingSplineBaseLine(benchmark::State &state) {
     }
 }
 
+// Fifteen repetitions each, reported as their mean, median and spread.
+void Repeated(benchmark::internal::Benchmark *b) {
+    b->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+}
+
 } // namespace
 
-BENCHMARK(BM_RecalculateStage0)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(15)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RecalculateStage0WithCorrectionCurve)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(15)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RecalculateStage0KnotBaseLine)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(15)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RecalculateStage0NoBaseLine)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(15)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_SmoothingSplineBaseLine)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(15)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RecalculateStage0)->Apply(Repeated);
+BENCHMARK(BM_RecalculateStage0WithCorrectionCurve)->Apply(Repeated);
+BENCHMARK(BM_RecalculateStage0KnotBaseLine)->Apply(Repeated);
+BENCHMARK(BM_RecalculateStage0NoBaseLine)->Apply(Repeated);
+BENCHMARK(BM_SmoothingSplineBaseLine)->Apply(Repeated);

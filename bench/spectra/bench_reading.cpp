@@ -8,6 +8,8 @@
 
 #include "platform/messages.h"
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -108,18 +110,6 @@ void BytesAndNumbersOnly(benchmark::State &state) {
                                                        static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
 }
-
-// Prints the runs as usual and keeps their real time per iteration, for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
-    }
-    std::map<std::string, double> seconds;
-};
 
 } // namespace
 
