@@ -214,7 +214,8 @@ TEST_F(RealData, FullChainWithDefaultSettingsFindsTheTabulatedEdge) {
     int files = 0, edgesChecked = 0;
     for (const auto &entry : fs::directory_iterator(XasDirectory())) {
         std::string file = entry.path().filename().string();
-        if (file == "SOURCES.md")
+        // Another program's project is not opened yet (the reading tests check its refusal).
+        if (file == "SOURCES.md" || entry.path().extension() == ".prj")
             continue;
         ++files;
         std::vector<std::unique_ptr<Spectrum>> spectra = SpectraForFile(app, entry.path().string());

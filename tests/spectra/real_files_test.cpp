@@ -84,6 +84,10 @@ const RealFile Files[] = {
     {"zn_znse_rt.xdi", "XDI: energy, time, i0, itrans", Transmission, 469, 9509, 10406},
 };
 
+/// Files of the data that the program does not open yet: another program's projects
+/// (gzip-compressed Perl text), whose groups are not a data file of any type.
+const char *const NotOpenedYet[] = {"fe2o3_athena.prj"};
+
 fs::path XasDirectory() {
     return fs::path(ORVEN_SHARED_DATA) / "xas";
 }
@@ -136,6 +140,7 @@ TEST_F(RealFiles, TheTableNamesEveryFileOfTheData) {
     std::set<std::string> named;
     for (const RealFile &f : Files)
         named.insert(f.name);
+    named.insert(std::begin(NotOpenedYet), std::end(NotOpenedYet));
     for (const auto &entry : fs::directory_iterator(XasDirectory())) {
         std::string name = entry.path().filename().string();
         if (name != "SOURCES.md") {
@@ -159,6 +164,18 @@ TEST_F(RealFiles, TheProgramsOwnFeffMarkerDoesNotOccurInTheFeffFiles) {
             continue;
         std::string file = (XasDirectory() / f.name).string();
         EXPECT_NE(DetermineDataType(app, file, TypeSetOf({104})).type, 104) << f.name;
+    }
+}
+
+TEST_F(RealFiles, AFileNotOpenedYetIsRefusedAndNotMisread) {
+    for (const char *name : NotOpenedYet) {
+        SCOPED_TRACE(name);
+        std::string file = (XasDirectory() / name).string();
+        DataType type = DetermineDataType(app, file, SpectrumTypes());
+        auto s = read(file, type.type);
+        EXPECT_TRUE(IsPlaceholder(*s));
+        EXPECT_EQ(messages->texts(), std::vector<std::string>{"Wrong data file format"});
+        messages->boxes.clear();
     }
 }
 
