@@ -7,7 +7,7 @@
 #include "shell/startup.h"
 
 #include <QApplication>
-#include <QFontDatabase>
+#include <QPointer>
 
 #include <filesystem>
 #include <string>
@@ -34,13 +34,9 @@ int RunProgram(int argc, char **argv, const std::function<void(QWidget &)> &star
     if (!orven::StartUp(app, programPath(argv[0])))
         return 1;
 
-    std::vector<FormLoader::Factory> factories;
-    if (auto f =
-            reinterpret_cast<FormLoader::Factory>(app.libraries.entry("ctrlpack", "CreateControl")))
-        factories.push_back(f);
-    FormLoader loader(factories);
-
+    FormLoader loader(ControlFactories(app.libraries));
     int result = 0;
+    orven::ClosingState closing;
     {
         MainWindow window(app, loader);
         window.show();
@@ -49,7 +45,15 @@ int RunProgram(int argc, char **argv, const std::function<void(QWidget &)> &star
         std::vector<std::string> arguments(argv + 1, argv + argc);
         orven::HandleCommandLine(app, arguments, window);
         result = application.exec();
-        orven::ShutDown(app, window.closingState());
+        closing = window.closingState();
     }
+    // Every widget goes before the modules: the controls' code lives in them. A window with an
+    // owner goes with its owner, so each is deleted only while it still exists.
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        windows.emplace_back(w);
+    for (QPointer<QWidget> &w : windows)
+        delete w.data();
+    orven::ShutDown(app, closing);
     return result;
 }

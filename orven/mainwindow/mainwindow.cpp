@@ -63,7 +63,7 @@ private:
 MainWindow::MainWindow(orven::AppState &app, FormLoader &loader)
     : m_app(app), m_resources(MakeGuiResources(app)),
       m_reader(std::make_unique<WrongDataDialog>(*this)) {
-    m_form = loader.loadForm(QStringLiteral(":/forms/mainwindow.ui"), this);
+    m_form = loader.loadForm(QStringLiteral(":/forms/dialog200.ui"), this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (m_form) {

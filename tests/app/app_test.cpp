@@ -55,7 +55,7 @@ protected:
             if (title)
                 *title = window.windowTitle();
             if (formLoaded)
-                *formLoaded = window.findChild<QWidget *>(QStringLiteral("id200")) != nullptr;
+                *formLoaded = window.findChild<QWidget *>(QStringLiteral("dialog200")) != nullptr;
             // The project on the command line is loaded by a posted request; the picture is
             // taken after it.
             QTimer::singleShot(0, &window, [&window, picture] {
