@@ -9,10 +9,18 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr int KeptVisible = 50; // pixels of a placed dialog that stay on the screen
 constexpr int RedTextControl = 123;
+
+std::vector<DialogBase::FinishGuard> &finishGuards() {
+    static std::vector<DialogBase::FinishGuard> guards;
+    return guards;
+}
 
 } // namespace
 
@@ -69,4 +77,17 @@ void DialogBase::onCommand(int id, int code) {
         accept();
     else if (id == 2)
         reject();
+}
+
+void DialogBase::addFinishGuard(FinishGuard guard) {
+    std::vector<FinishGuard> &guards = finishGuards();
+    if (std::find(guards.begin(), guards.end(), guard) == guards.end())
+        guards.push_back(guard);
+}
+
+void DialogBase::done(int result) {
+    for (FinishGuard guard : finishGuards())
+        if (!guard(this))
+            return;
+    QDialog::done(result);
 }

@@ -14,7 +14,13 @@ class FormLoader;
 struct GuiResources;
 
 class DialogBase : public QDialog {
+    Q_OBJECT
 public:
+    /// A window that lives with a dialog (an editor opened from it) and may keep it from
+    /// finishing: called with the dialog, false keeps the dialog open.
+    using FinishGuard = bool (*)(QWidget *dialog);
+    static void addFinishGuard(FinishGuard guard);
+
     /// Builds dialog `resource` (its form "dialog<resource>") owned by `owner`. Identifier 1 is
     /// OK and 2 Cancel unless a derived dialog decides otherwise.
     DialogBase(FormLoader &loader, int resource, const GuiResources &resources, QWidget *owner);
@@ -41,6 +47,8 @@ protected:
     virtual void onCommand(int id, int code);
     /// Whether OK may close the dialog.
     virtual bool canClose() { return true; }
+    /// Finishing asks the guards first; a guard that refuses keeps the dialog open.
+    void done(int result) override;
 
     const GuiResources &resources() const { return m_resources; }
 

@@ -117,7 +117,7 @@ void MainWindow::recalculate(orven::Spectrum &s, bool redraw) {
 }
 
 void MainWindow::redraw(int) {
-    m_graph->update();
+    m_graph->invalidate();
 }
 
 void MainWindow::refreshAfterLoading() {

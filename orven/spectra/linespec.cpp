@@ -2,10 +2,14 @@
 
 #include "spectra/numbers.h"
 
+#include <limits>
+
 namespace orven {
 namespace {
 
-// The text between `from` and the next `separator`; a missing separator leaves the rest empty.
+constexpr std::string_view CaptionPrefix = "line=";
+
+// The text before the next `separator`; a missing separator leaves the rest empty.
 std::string_view cut(std::string_view &text, char separator) {
     size_t at = text.find(separator);
     std::string_view part = text.substr(0, at);
@@ -13,28 +17,35 @@ std::string_view cut(std::string_view &text, char separator) {
     return part;
 }
 
-long partOr(std::string_view part, long failure) {
+uint8_t colourOr(std::string_view part, uint8_t failure) {
     auto v = ParseInteger(part);
-    return v ? *v : failure;
+    return v ? static_cast<uint8_t>(*v & 0xFF) : failure;
+}
+
+int16_t shortOr(std::string_view part, int16_t failure) {
+    auto v = ParseInteger(part);
+    if (!v || *v < std::numeric_limits<int16_t>::min() || *v > std::numeric_limits<int16_t>::max())
+        return failure;
+    return static_cast<int16_t>(*v);
+}
+
+// Reads the colour and the style from `text` and leaves the rest (the width and whatever
+// follows it) in `text`.
+LineSpec parseColourAndStyle(std::string_view &text) {
+    std::string_view colour = cut(text, ';');
+    LineSpec spec;
+    spec.red = colourOr(cut(colour, ','), 255);
+    spec.green = colourOr(cut(colour, ','), 0);
+    spec.blue = colourOr(colour, 255);
+    spec.style = shortOr(cut(text, ';'), 0);
+    return spec;
 }
 
 } // namespace
 
 LineSpec ParseLineSpec(std::string_view text) {
-    std::string_view colour = text.substr(0, text.find(';'));
-    std::string_view rest = text.find(';') == std::string_view::npos
-                                ? std::string_view{}
-                                : text.substr(text.find(';') + 1);
-    std::string_view r = cut(colour, ',');
-    std::string_view g = cut(colour, ',');
-    std::string_view b = colour;
-    std::string_view style = cut(rest, ';');
-    LineSpec spec;
-    spec.red = static_cast<uint8_t>(partOr(r, 255) & 0xFF);
-    spec.green = static_cast<uint8_t>(partOr(g, 0) & 0xFF);
-    spec.blue = static_cast<uint8_t>(partOr(b, 255) & 0xFF);
-    spec.style = static_cast<int16_t>(partOr(style, 0));
-    spec.width = static_cast<int16_t>(partOr(rest, 1));
+    LineSpec spec = parseColourAndStyle(text);
+    spec.width = shortOr(text, 1);
     return spec;
 }
 
@@ -42,6 +53,21 @@ std::string FormatLineSpec(const LineSpec &spec) {
     return std::to_string(spec.red) + "," + std::to_string(spec.green) + "," +
            std::to_string(spec.blue) + ";" + std::to_string(spec.style) + ";" +
            std::to_string(spec.width);
+}
+
+std::string CaptionForm(const LineSpec &spec, AxisSide side) {
+    return std::string(CaptionPrefix) + FormatLineSpec(spec) + ";" + static_cast<char>(side);
+}
+
+std::optional<CaptionStyle> ParseCaptionForm(std::string_view text) {
+    if (!text.starts_with(CaptionPrefix))
+        return std::nullopt;
+    text.remove_prefix(CaptionPrefix.size());
+    CaptionStyle caption;
+    caption.spec = parseColourAndStyle(text);
+    caption.spec.width = shortOr(cut(text, ';'), 1);
+    caption.side = text == "r" ? AxisSide::Right : AxisSide::Left;
+    return caption;
 }
 
 } // namespace orven

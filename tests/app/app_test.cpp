@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "platform/messages.h"
+#include "platform/modules.h"
 #include "platform/profile.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +57,8 @@ protected:
                 *title = window.windowTitle();
             if (formLoaded)
                 *formLoaded = window.findChild<QWidget *>(QStringLiteral("dialog200")) != nullptr;
-            // The project on the command line is loaded by a posted request; the picture is
-            // taken after it.
+            // The project on the command line is loaded by a posted request; the
+            // picture is taken after it.
             QTimer::singleShot(0, &window, [&window, picture] {
                 QTimer::singleShot(0, &window, [&window, picture] {
                     if (picture)
@@ -105,6 +106,31 @@ TEST_F(ProgramTest, MissingModuleEndsTheProgramBeforeAnyWindow) {
     EXPECT_EQ(boxes[0].text, "Cannot find linalg.so");
     EXPECT_EQ(boxes[0].caption, "Fatal error");
     EXPECT_FALSE(fs::exists(dir / "orven.ini"));
+}
+
+// A control of the control module lives in the module's code: the window that
+// holds it must be gone before the program releases the module.
+TEST_F(ProgramTest, WindowsAndTheirControlsGoBeforeTheModules) {
+    install();
+    std::string argv0 = (dir / "orven").string();
+    char *argv[] = {argv0.data(), nullptr};
+    bool created = false;
+    EXPECT_EQ(RunProgram(1, argv,
+                         [&](QWidget &window) {
+                             // A second opening of the module only counts up; closing it
+                             // leaves the program's own opening the one that unloads it.
+                             auto module = platform::Module::open("ctrlpack.so", dir.string());
+                             ASSERT_TRUE(module);
+                             auto create = reinterpret_cast<QWidget *(*)(const char *, QWidget *)>(
+                                 module->entry("CreateControl"));
+                             ASSERT_TRUE(create);
+                             created = create("FlatButton", &window) != nullptr;
+                             // A window of its own, not under the main window.
+                             EXPECT_TRUE(create("FlatButton", nullptr));
+                             QTimer::singleShot(0, &window, [&window] { window.close(); });
+                         }),
+              0);
+    EXPECT_TRUE(created);
 }
 
 TEST_F(ProgramTest, ProjectOnTheCommandLineIsLoadedAndDrawn) {

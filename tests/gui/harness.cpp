@@ -42,6 +42,19 @@ QPoint pointIn(QWidget *w, QPoint at) {
     return at.isNull() ? w->rect().center() : at;
 }
 
+// The mouse reaches the deepest visible child under the point, as it does for a user.
+struct Target {
+    QWidget *widget;
+    QPoint at;
+};
+Target targetAt(QWidget *w, QPoint at) {
+    QPoint p = pointIn(w, at);
+    QWidget *child = w->childAt(p);
+    if (!child)
+        return {w, p};
+    return {child, child->mapFrom(w, p)};
+}
+
 } // namespace
 
 QWidget *findControl(QWidget *window, int id) {
@@ -56,15 +69,18 @@ QWidget *findControl(QWidget *window, int id) {
 }
 
 void click(QWidget *w, QPoint at) {
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, pointIn(w, at));
+    Target t = targetAt(w, at);
+    QTest::mouseClick(t.widget, Qt::LeftButton, Qt::NoModifier, t.at);
 }
 
 void press(QWidget *w, QPoint at) {
-    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, pointIn(w, at));
+    Target t = targetAt(w, at);
+    QTest::mousePress(t.widget, Qt::LeftButton, Qt::NoModifier, t.at);
 }
 
 void release(QWidget *w, QPoint at) {
-    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, pointIn(w, at));
+    Target t = targetAt(w, at);
+    QTest::mouseRelease(t.widget, Qt::LeftButton, Qt::NoModifier, t.at);
 }
 
 void moveMouse(QWidget *w, QPoint at) {
@@ -178,7 +194,7 @@ int countPixels(const QImage &image, QColor colour, QRect area) {
     int n = 0;
     for (int y = device.top(); y <= device.bottom(); ++y)
         for (int x = device.left(); x <= device.right(); ++x)
-            if (image.pixelColor(x, y) == colour)
+            if (image.pixelColor(x, y).rgb() == colour.rgb())
                 ++n;
     return n;
 }

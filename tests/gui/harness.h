@@ -36,7 +36,8 @@ template <class T = QWidget> T *control(QWidget *window, int id) {
     return typed;
 }
 
-/// The centre of `w` when `at` is the null point.
+/// Mouse actions at `at` in `w` (its centre for the null point), delivered to the deepest
+/// visible child there as a user's mouse is.
 void click(QWidget *w, QPoint at = {});
 void press(QWidget *w, QPoint at = {});
 void release(QWidget *w, QPoint at = {});
@@ -91,7 +92,8 @@ private:
 QImage grab(QWidget *w);
 /// The pixel at logical position (x, y) (the top-left device pixel of that logical pixel).
 QColor pixelAt(const QImage &image, int x, int y);
-/// The number of device pixels of `colour` inside `area` (logical pixels; all when empty).
+/// The number of device pixels of the RGB value of `colour` inside `area` (logical pixels;
+/// all when empty).
 int countPixels(const QImage &image, QColor colour, QRect area = {});
 
 } // namespace gui_test

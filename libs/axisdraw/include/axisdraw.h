@@ -81,6 +81,12 @@ _Static_assert(sizeof(AxisSettings) == 106, "AxisSettings is a packed 106-byte r
 ORVEN_EXPORT float GETMANTISSA(float value);
 ORVEN_EXPORT int16_t GETEPOWER(float value);
 ORVEN_EXPORT void DEL0INPOWER(unsigned char *text);
+/* DATA2CLIENT: the data minimum maps one pixel inside the left (bottom) edge of the plot
+   rectangle, the maximum one pixel inside the right (top) edge. Each coordinate is held within
+   -S ... S, S the screen width (at most 32767): larger values and +infinity give S, smaller ones
+   and -infinity -S, and a NaN coordinate (a NaN value, or 0/0 from equal limits) gives -S, a
+   point far off the plot, never an undefined conversion. CLIENT2DATA is the inverse without
+   holding. */
 ORVEN_EXPORT void DATA2CLIENT(double x, double y, Point16 *pixel, const Rect16 *plot, double xmin,
                               double xmax, double ymin, double ymax);
 ORVEN_EXPORT void CLIENT2DATA(double *x, double *y, int16_t px, int16_t py, const Rect16 *plot,
