@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -111,7 +112,9 @@ std::string loadedAndSaved(const std::string &path) {
     fuzzing::Expect(app.CurrentSpectrum ==
                         (count > 0 ? &app.Spectra.at(count - 1) : app.DefaultSpectrum.get()),
                     "the last spectrum loaded is current");
-    return ProjectText(app.Spectra, state);
+    std::optional<std::string> text = ProjectText(app.Spectra, state);
+    fuzzing::Expect(text.has_value(), "a loaded project can be saved");
+    return text.value_or(std::string());
 }
 
 } // namespace

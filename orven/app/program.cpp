@@ -6,32 +6,22 @@
 #include "shell/commandline.h"
 #include "shell/startup.h"
 
+#include "platform/modules.h"
+
 #include <QApplication>
 #include <QPointer>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-namespace {
-
-std::string programPath(const char *argv0) {
-    std::string given = argv0 ? argv0 : "";
-    // A name found through PATH has no directory; the running file then names itself.
-    if (given.find('/') == std::string::npos)
-        return platform::ProgramPath();
-    return std::filesystem::absolute(given).lexically_normal().string();
-}
-
-} // namespace
-
-int RunProgram(int argc, char **argv, const std::function<void(QWidget &)> &started) {
+int RunProgram(int argc, char **argv, const std::function<void(QWidget &)> &started,
+               const std::string &programPath) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ORVEN"));
     platform::qt::InstallQtSinks();
 
     orven::AppState app;
-    if (!orven::StartUp(app, programPath(argv[0])))
+    if (!orven::StartUp(app, programPath.empty() ? platform::ProgramPath() : programPath))
         return 1;
 
     FormLoader loader(ControlFactories(app.libraries));

@@ -8,6 +8,7 @@
 #include "processing/recalculate.h"
 #include "shell/startup.h"
 #include "spectra/dropfiles.h"
+#include "spectra/filecheck.h"
 #include "spectra/output.h"
 #include "spectra/project.h"
 
@@ -30,7 +31,9 @@ class MessageLog {
 public:
     explicit MessageLog(std::ostream &err) : m_err(err) {
         m_previous = platform::SetMessageResponder([this](const platform::MessageRequest &r) {
-            say(r.caption.empty() ? r.text : r.caption + ": " + r.text);
+            // With a file named, the caption "Error" says nothing more.
+            const bool plain = r.caption.empty() || (!m_file.empty() && r.caption == "Error");
+            say(plain ? r.text : r.caption + ": " + r.text);
             return platform::DefaultAnswer(r.buttons);
         });
     }
@@ -40,14 +43,18 @@ public:
 
     void say(const std::string &text) {
         ++m_count;
-        m_err << text << '\n';
+        m_err << (m_file.empty() ? text : m_file + ": " + text) << '\n';
     }
     int count() const { return m_count; }
+    /// Every message until the next call names `file` (none when empty): the data file being
+    /// read, so that a message of a run over many files says which it is about.
+    void setFile(const std::string &file) { m_file = file; }
 
 private:
     std::ostream &m_err;
     platform::MessageResponder m_previous;
     int m_count = 0;
+    std::string m_file;
 };
 
 class BatchReaderHost : public ReaderHost {
@@ -65,14 +72,22 @@ private:
 class BatchProjectHost : public UnattendedProjectHost {
 public:
     BatchProjectHost(SpectrumList &list, MessageLog &log, BatchStreams &streams)
-        : UnattendedProjectHost(list), m_reader(log), m_streams(streams) {}
+        : UnattendedProjectHost(list), m_list(list), m_log(log), m_reader(log), m_streams(streams) {
+    }
     ReaderHost &readerHost() override { return m_reader; }
+    // Spectrum `number` is read next: the messages of its reading name its file.
     void showLoadingNumber(int number) override {
         if (m_streams.progress)
             m_streams.err << "\rreading spectrum " << number << std::flush;
+        const Spectrum &s = m_list.at(number - 1);
+        m_log.setFile(s.IsSpecial ? std::string() : s.FullPath);
     }
+    // The reading is done.
+    void markChanged() override { m_log.setFile({}); }
 
 private:
+    SpectrumList &m_list;
+    MessageLog &m_log;
     BatchReaderHost m_reader;
     BatchStreams &m_streams;
 };
@@ -118,16 +133,30 @@ std::optional<OutputOptions> outputOptions(const AppState &app, const BatchOptio
         chosen[OutputOption::OnlyCurrentSpectrum] = false;
     if (options.commonEnergy)
         chosen[OutputOption::CommonEnergyColumn] = true;
+    if (options.fullPrecision)
+        chosen.fullPrecision = true;
     return chosen;
+}
+
+// With --verbose, the columns a spectrum was read from; no message, so the status stays.
+void sayColumns(const BatchOptions &options, BatchStreams &streams, const std::string &file,
+                const Spectrum &s) {
+    if (!options.verbose || s.IsSpecial)
+        return;
+    if (streams.progress)
+        streams.err << "\r\033[K";
+    streams.err << file << ": " << s.Description << '\n';
 }
 
 int writeOutput(const AppState &app, const ProjectState &state, const OutputOptions &chosen,
                 const std::string &path, BatchStreams &streams, MessageLog &log) {
     OutputSource source{app.Spectra, app.Spectra.indexOf(app.CurrentSpectrum), state.pca.isPCA > 0};
+    if (std::optional<std::string> cut = CommonRowsText(source, chosen))
+        log.say(*cut);
     if (path.empty()) {
         std::optional<std::string> text = OutputFileText(source, chosen);
         if (!text) {
-            log.say("Error: Cannot write the file");
+            log.say(std::string("Error: Nothing is written: ") + NothingToWrite);
             return ExitNothingWritten;
         }
         streams.out << *text << std::flush;
@@ -167,7 +196,7 @@ void fitSpectra(AppState &app, const BatchOptions &options, BatchStreams &stream
                                .string();
         SavedFile saved = WriteCorrelationFile(path, statistics.table());
         if (!saved.ok)
-            log.say("Error: " + saved.message + " " + path);
+            log.say("Error: " + saved.message);
     }
     endProgress(streams);
 }
@@ -180,6 +209,8 @@ int runProject(AppState &app, const BatchOptions &options, BatchStreams &streams
     BatchProjectHost host(app.Spectra, log, streams);
     bool loaded = LoadProject(app, options.project, state, host);
     endProgress(streams);
+    for (int i = 0; i < app.Spectra.count(); ++i)
+        sayColumns(options, streams, app.Spectra.at(i).FullPath, app.Spectra.at(i));
     if (!loaded || app.Spectra.count() == 0) {
         if (loaded)
             log.say("the project holds no spectrum that could be loaded");
@@ -212,7 +243,8 @@ int runTemplate(AppState &app, const BatchOptions &options, BatchStreams &stream
     std::error_code ec;
     std::filesystem::create_directories(options.outputDirectory, ec);
     if (!std::filesystem::is_directory(options.outputDirectory)) {
-        log.say("Error: Cannot write the file " + options.outputDirectory);
+        log.say("Error: Cannot write the file " + options.outputDirectory + ": " +
+                (ec ? ec.message() : std::string("not a directory")));
         return ExitNothingWritten;
     }
 
@@ -232,8 +264,7 @@ int runTemplate(AppState &app, const BatchOptions &options, BatchStreams &stream
             streams.err << "\r" << done << "/" << options.files.size() << std::flush;
         std::vector<std::unique_ptr<Spectrum>> ofFile = SpectraForFile(app, file);
         if (ofFile.empty() || ofFile.front()->FileType == 100) {
-            platform::MessageBox(nullptr, "Unknown data file format", file,
-                                 platform::Icon::Exclamation);
+            platform::MessageBox(nullptr, UnknownTypeText(file), file, platform::Icon::Exclamation);
             continue;
         }
         bool several = ofFile.size() > 1;
@@ -243,7 +274,13 @@ int runTemplate(AppState &app, const BatchOptions &options, BatchStreams &stream
             Spectrum &s = *owned;
             one.append(std::move(owned));
             s.Params.ModeTF = kept->Params.ModeTF;
+            log.setFile(file);
             ReadSpectrum(ReadContextOf(app, reader), s);
+            log.setFile({});
+            sayColumns(options, streams, file, s);
+            // A file that could not be read has no output: its message named it.
+            if (s.ReadFailed)
+                continue;
             ProcessingContext context{one, processing};
             CopyPropertyGroup(*kept, s, PropertyGroup::All, processing, nullptr);
             Recalculate(context, s, false, StageFull, RedrawNone);
@@ -264,7 +301,7 @@ int runTemplate(AppState &app, const BatchOptions &options, BatchStreams &stream
             if (result.ok)
                 ++written;
             else
-                log.say("Error: " + result.message + " " + path);
+                log.say("Error: " + result.message);
         }
     }
     endProgress(streams);
@@ -279,6 +316,7 @@ int RunBatch(const BatchOptions &options, const std::string &programDirectory,
              BatchStreams &streams) {
     MessageLog log(streams.err);
     AppState app;
+    app.SettingsReadOnly = true;
     SetPaths(app, programDirectory + "/orven");
     if (!options.settingsFile.empty())
         app.SettingsPath = options.settingsFile;

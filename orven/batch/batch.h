@@ -19,7 +19,7 @@ struct BatchStreams {
 };
 
 /// Runs the tool. `programDirectory` holds the modules and, unless the options name others,
-/// the settings and formats files (orven.ini, formats.ini).
+/// the settings and formats files (orven.ini, formats.ini). The settings are only read.
 int RunBatch(const BatchOptions &options, const std::string &programDirectory,
              BatchStreams &streams);
 

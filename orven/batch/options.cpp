@@ -5,8 +5,10 @@ namespace orven::batch {
 std::string UsageText() {
     return "usage: orven-batch PROJECT [-o FILE] [--columns LIST] [--all] [--common-energy]\n"
            "                   [--fit [--corr-dir DIR]] [--settings FILE] [--formats FILE]\n"
+           "                   [--verbose] [--precision 5|full]\n"
            "       orven-batch --template PROJECT FILE... --output-dir DIR [--columns LIST]\n"
            "                   [--settings FILE] [--formats FILE]\n"
+           "                   [--verbose] [--precision 5|full]\n"
            "\n"
            "The first form loads the project, recalculates every spectrum (principal components\n"
            "when the project has them on) and writes the output file; without -o it goes to\n"
@@ -15,6 +17,9 @@ std::string UsageText() {
            "spectrum, spectrum<N>.dat. LIST names [OutputFormat] keys, e.g. FinalMu,MuDer.\n"
            "The second form gives each data file every processing property of spectrum 1 of\n"
            "the project and writes DIR/<name>.dat for it.\n"
+           "--verbose says on standard error which columns each spectrum was read from.\n"
+           "--precision full writes every number as the shortest text that reads back to the\n"
+           "same value instead of with five decimals.\n"
            "Exit status: 0 done, 1 a message was shown (the texts are on standard error),\n"
            "2 wrong arguments, 3 nothing could be written.\n";
 }
@@ -62,6 +67,17 @@ std::optional<BatchOptions> ParseOptions(const std::vector<std::string> &args, s
         } else if (a == "--formats") {
             if (!value(o.formatsFile))
                 return std::nullopt;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--precision") {
+            std::string precision;
+            if (!value(precision))
+                return std::nullopt;
+            if (precision != "full" && precision != "5") {
+                error = "--precision is 5 or full";
+                return std::nullopt;
+            }
+            o.fullPrecision = precision == "full";
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return std::nullopt;

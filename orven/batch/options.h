@@ -20,6 +20,8 @@ struct BatchOptions {
     std::string correlationDirectory;   ///< --corr-dir
     std::string settingsFile;           ///< --settings; empty: beside the program
     std::string formatsFile;            ///< --formats; empty: beside the program
+    bool verbose = false;               ///< --verbose: the columns each spectrum was read from
+    bool fullPrecision = false;         ///< --precision full; --precision 5 is the default
     bool help = false;
 };
 

@@ -16,8 +16,8 @@ namespace orven {
 /// for one that reads "1.000", "-----" when undefined).
 std::string CorrelationFileText(const CurvatureTable &table);
 
-/// Writes the file in one piece and stamps it with seconds 10; "Cannot write the file" when it
-/// cannot be written.
+/// Writes the file in one piece and stamps it with seconds 10; "Cannot write the file <path>:
+/// <reason>" when it cannot be written.
 SavedFile WriteCorrelationFile(const std::string &path, const CurvatureTable &table);
 
 } // namespace orven

@@ -1,5 +1,7 @@
 #include "fitting/distributions.h"
 
+#include <boost/math/distributions/fisher_f.hpp>
+
 #include <cmath>
 
 namespace orven {
@@ -14,7 +16,10 @@ constexpr double NormalLimit = 7;
 constexpr Real SeriesTolerance = 1e-10L;
 constexpr int SeriesTerms = 10000;
 constexpr double QuantileWidth = 1e-4;
+// The largest critical F the F-test shows; beyond it the field reads "too big".
 constexpr double FLimit = 1e6;
+
+using FisherF = boost::math::fisher_f_distribution<double>;
 
 } // namespace
 
@@ -85,28 +90,18 @@ double CriticalChi2(int nu, double level) {
 }
 
 double FUpperTail(double f, int a, int b) {
-    const double t = f > 0 ? std::cbrt(f) : 0;
-    const double na = 2.0 / (9.0 * a), nb = 2.0 / (9.0 * b);
-    const double z = ((1 - nb) * t - (1 - na)) / std::sqrt(na + nb * t * t);
-    return 1 - NormalDistribution(z);
+    if (!(f > 0))
+        return 1;
+    return boost::math::cdf(boost::math::complement(FisherF(a, b), f));
 }
 
 double CriticalF(int a, int b, double level) {
-    double hi = 2.0 * b;
-    while (1 - FUpperTail(hi, a, b) < level) {
-        hi *= 2;
-        if (hi > FLimit)
-            return -1;
-    }
-    double lo = 0;
-    do {
-        const double mid = (lo + hi) / 2;
-        if (1 - FUpperTail(mid, a, b) >= level)
-            hi = mid;
-        else
-            lo = mid;
-    } while (std::fabs(hi - lo) >= QuantileWidth);
-    return (lo + hi) / 2;
+    if (level <= 0)
+        return 0;
+    if (level >= 1)
+        return -1; // the quantile is infinite
+    const double f = boost::math::quantile(FisherF(a, b), level);
+    return f > FLimit ? -1 : f;
 }
 
 } // namespace orven

@@ -1,6 +1,6 @@
 // The distribution functions behind the χ² test and the F-test: the standard normal
-// distribution, the exact upper tail of χ² for whole degrees of freedom, Paulson's normal
-// approximation of the F distribution, and the critical values found from them by bisection.
+// distribution, the exact upper tail of χ² for whole degrees of freedom and the critical χ²
+// found from it by bisection, and the exact upper tail and quantile of the F distribution.
 #pragma once
 
 namespace orven {
@@ -20,11 +20,12 @@ double Chi2UpperTail(double x, int nu);
 double CriticalChi2(int nu, double level);
 
 /// Q_F(F; a, b), the upper tail of F with `a` numerator and `b` denominator degrees of freedom
-/// (both at least 1), by Paulson's normal approximation.
+/// (both at least 1), exactly (through the incomplete beta function): 1 for F ≤ 0.
 double FUpperTail(double f, int a, int b);
 
-/// The F whose lower-tail probability 1 − Q_F is `level`, to within 1e-4, searched upwards from
-/// 2b; −1 when it lies beyond 1e6 (shown as "too big").
+/// The F whose lower-tail probability 1 − Q_F is `level`, the exact quantile; 0 for a level of 0
+/// or below, −1 (shown as "too big") when it is infinite (a level of 1 or above) or lies beyond
+/// 1e6, the largest the F-test shows.
 double CriticalF(int a, int b, double level);
 
 } // namespace orven

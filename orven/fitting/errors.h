@@ -12,9 +12,12 @@ namespace orven {
 constexpr double DependenceLimit = 1e-4;
 
 /// δ_ind = √(2 / g_ii) for every curvature-valid entry (−1 for the others), δ_int reset to −1,
-/// the correlation of every pair of valid entries, and δ_sup of every parameter not fixed by
-/// "=": the largest √(2·g_jj / (g_ii·g_jj − g_ij²)) over the other such parameters j, −1 when a
-/// pair has no correlation or no positive determinant, or when there is no other parameter.
+/// the correlation of the estimates of every pair of valid entries, and δ_sup of every parameter
+/// not fixed by "=": the largest √(2·g_jj / (g_ii·g_jj − g_ij²)) over the other such parameters
+/// j, −1 when a pair is too nearly dependent or has no positive determinant, or when there is no
+/// other parameter. The correlation r_ij = C_ij / √(C_ii·C_jj) normalises the covariance
+/// C = (g/2)⁻¹ of the valid entries; it is undefined for a pair too nearly dependent and for
+/// every pair when that g is not positive definite.
 /// False when a parameter without a valid curvature has another parameter to pair with: the
 /// supreme projections are then left undefined, and the integrated errors are not to be formed.
 bool IndependentErrors(CurvatureTable &table);

@@ -41,8 +41,9 @@ std::string MapFileText(const Chi2Map &map, MapMode mode) {
 }
 
 SavedFile WriteStampedFile(const std::string &path, const std::string &text) {
-    if (!platform::WriteFileAtomically(path, text))
-        return {false, "Cannot write the file"};
+    const platform::WriteResult written = platform::WriteFileAtomically(path, text);
+    if (!written)
+        return {false, platform::CannotWriteText(path, written)};
     StampFileTime(path);
     return {true, {}};
 }

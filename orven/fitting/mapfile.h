@@ -23,7 +23,7 @@ struct SavedFile {
 };
 
 /// Writes the map file to `path` in one piece and stamps it with seconds 10; "Cannot write the
-/// file" when it cannot be written (an old file then stays as it was).
+/// file <path>: <reason>" when it cannot be written (an old file then stays as it was).
 SavedFile WriteMapFile(const std::string &path, const Chi2Map &map, MapMode mode);
 
 /// Writes `text` to `path` in one piece and stamps it with seconds 10.

@@ -1,18 +1,17 @@
 #include "fitting/regularized.h"
 
 #include "fitting/host.h"
+#include "fitting/symmetric.h"
 #include "shell/libraries.h"
 #include "spectra/numbers.h"
 
 #include <cmath>
 #include <limits>
-#include <memory>
+#include <numbers>
 #include <optional>
 
 namespace orven {
 namespace {
-
-constexpr double EigenTolerance = 1e-14;
 
 // The start of the search for the most probable constant, its coarse scan and its refinement.
 constexpr double SearchStart = 0.1;
@@ -21,40 +20,21 @@ constexpr double SearchFactor = 10;
 constexpr int CoarseSteps = 30;
 constexpr int RefinementPasses = 5;
 constexpr int RefinementSteps = 10;
+// tr(A⁻¹·g/2) lies between 0 and the number of parameters when g is positive semi-definite;
+// this much beyond is rounding.
+constexpr double TraceRounding = 1e-9;
 
-// A square matrix in the row-pointer form of the linear-algebra module.
-class SquareMatrix {
-public:
-    explicit SquareMatrix(int n)
-        : m_n(n), m_values(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0),
-          m_rows(static_cast<size_t>(n)) {
-        for (int i = 0; i < n; ++i)
-            m_rows[static_cast<size_t>(i)] = &m_values[static_cast<size_t>(i) * m_n];
-    }
-    SquareMatrix(const SquareMatrix &other) : SquareMatrix(other.m_n) {
-        for (int i = 0; i < m_n; ++i)
-            for (int j = 0; j < m_n; ++j)
-                at(i, j) = other.at(i, j);
-    }
-    SquareMatrix &operator=(const SquareMatrix &) = delete;
+bool plausibleTrace(double trace, int parameters) {
+    return trace >= -TraceRounding * parameters && trace <= parameters * (1 + TraceRounding);
+}
 
-    int order() const { return m_n; }
-    // Through the row table, which the eigen-solver and the determinant may permute.
-    double &at(int i, int j) { return m_rows[static_cast<size_t>(i)][j]; }
-    double at(int i, int j) const { return m_rows[static_cast<size_t>(i)][j]; }
-    double **rows() { return m_rows.data(); }
+const char *const NoMostProbable = "Cannot find the most probable regularizer";
 
-private:
-    int m_n;
-    std::vector<double> m_values;
-    std::vector<double *> m_rows;
-};
-
-// Eigenvalues, and eigenvectors as rows (vector m is row m).
-struct Eigen {
-    std::vector<double> values;
-    SquareMatrix vectors;
-    bool converged = false;
+// The diagonal of A⁻¹ (the squares of δ_int) for the free parameters in row order, and
+// tr(A⁻¹·g/2).
+struct Integrated {
+    std::vector<double> variances;
+    double trace = 0;
 };
 
 class Regularizer {
@@ -63,12 +43,12 @@ public:
         for (int row = 1; row <= table.count(); ++row)
             if (table.entry(row).isFree())
                 m_rows.push_back(row);
-        m_half = std::make_unique<SquareMatrix>(order());
+        m_half = SquareMatrix(order());
         for (int k = 0; k < order(); ++k) {
             const double s = sizes[static_cast<size_t>(m_rows[static_cast<size_t>(k)] - 1)];
             m_prior.push_back(s != 0 ? 1 / (s * s) : 0);
             for (int l = 0; l < order(); ++l)
-                m_half->at(k, l) =
+                m_half[k][l] =
                     table.cell(m_rows[static_cast<size_t>(k)], m_rows[static_cast<size_t>(l)])
                         .curvature /
                     2;
@@ -78,94 +58,79 @@ public:
     int order() const { return static_cast<int>(m_rows.size()); }
 
     SquareMatrix regularized(double c) const {
-        SquareMatrix a(*m_half);
+        SquareMatrix a(order());
+        a.copyFrom(m_half);
         for (int k = 0; k < order(); ++k)
-            a.at(k, k) += c * m_prior[static_cast<size_t>(k)];
+            a[k][k] += c * m_prior[static_cast<size_t>(k)];
         return a;
-    }
-
-    static Eigen decompose(const SquareMatrix &a) {
-        Eigen e{std::vector<double>(static_cast<size_t>(a.order())), SquareMatrix(a), false};
-        std::vector<double> work(static_cast<size_t>(a.order()));
-        uint8_t fail = 0;
-        if (!Lib()._HHRED_ALL)
-            return e;
-        e.converged = Lib()._HHRED_ALL(nullptr, static_cast<int16_t>(a.order()), e.values.data(),
-                                       work.data(), e.vectors.rows(), EigenTolerance, &fail) &&
-                      fail == 0;
-        return e;
     }
 
     // ln of c^(F/2 − 1) / √det A(c); nothing when det A(c) is not positive.
     std::optional<double> logScore(double c) const {
-        const Eigen e = decompose(regularized(c));
-        if (!e.converged)
+        const std::optional<LogDeterminant> det = ScaledEigen(regularized(c)).logDeterminant();
+        if (!det || det->sign <= 0)
             return std::nullopt;
-        double logDet = 0;
-        bool negative = false;
-        for (double lambda : e.values) {
-            if (lambda == 0)
-                return std::nullopt;
-            negative ^= lambda < 0;
-            logDet += std::log(std::fabs(lambda));
-        }
-        if (negative)
-            return std::nullopt;
-        return (order() / 2.0 - 1) * std::log(c) - logDet / 2;
+        return (order() / 2.0 - 1) * std::log(c) -
+               static_cast<double>(det->log10Abs) * std::numbers::ln10 / 2;
     }
 
-    double mostProbable() const {
+    // Nothing when the score still rises at the end of the coarse scan: its maximum then lies
+    // beyond the constants searched.
+    std::optional<double> mostProbable() const {
         double c = SearchStart, best = SearchFallback, f = SearchFactor;
         double bestScore = -std::numeric_limits<double>::infinity();
+        // True when the last step of the scan gave the best score so far.
         auto scan = [&](int steps) {
+            bool rising = false;
             for (int k = 0; k < steps; ++k) {
                 c *= f;
                 const std::optional<double> score = logScore(c);
-                if (score && *score > bestScore) {
+                rising = score && *score > bestScore;
+                if (rising) {
                     bestScore = *score;
                     best = c;
                 }
             }
             c = best / f;
             f = std::pow(f, 0.25);
+            return rising;
         };
-        scan(CoarseSteps);
+        if (scan(CoarseSteps))
+            return std::nullopt;
         for (int pass = 0; pass < RefinementPasses; ++pass)
             scan(RefinementSteps);
         return best;
     }
 
-    // δ_int and the trace for the constant c; false when A could not be decomposed.
-    bool apply(double c, RegularizationOutcome &out) {
-        const SquareMatrix a = regularized(c);
-        const Eigen e = decompose(a);
-        if (!e.converged)
-            return false;
-        out.trace = 0;
-        for (int m = 0; m < order(); ++m) {
-            const double lambda = e.values[static_cast<size_t>(m)];
-            double form = 0;
-            for (int k = 0; k < order(); ++k)
-                for (int l = 0; l < order(); ++l)
-                    form += e.vectors.at(m, k) * m_half->at(k, l) * e.vectors.at(m, l);
-            out.trace += form / lambda;
-        }
+    // The diagonal of A⁻¹ and the trace for the constant c; nothing when A could not be
+    // decomposed.
+    std::optional<Integrated> integrated(double c) const {
+        const ScaledEigen e(regularized(c));
+        if (!e.converged())
+            return std::nullopt;
+        Integrated out;
         for (int k = 0; k < order(); ++k) {
-            double sum = 0;
-            for (int m = 0; m < order(); ++m)
-                sum += e.vectors.at(m, k) * e.vectors.at(m, k) / e.values[static_cast<size_t>(m)];
-            StatisticsEntry &entry = m_table.entry(m_rows[static_cast<size_t>(k)]);
-            if (entry.curvatureValid && std::isfinite(sum) && sum > 0)
-                entry.deltaIntegrated = std::sqrt(sum);
+            out.variances.push_back(e.inverse(k, k));
+            for (int l = 0; l < order(); ++l)
+                out.trace += e.inverse(k, l) * m_half[l][k];
         }
-        return true;
+        return out;
+    }
+
+    void store(const Integrated &in) {
+        for (int k = 0; k < order(); ++k) {
+            const double variance = in.variances[static_cast<size_t>(k)];
+            StatisticsEntry &entry = m_table.entry(m_rows[static_cast<size_t>(k)]);
+            if (entry.curvatureValid && std::isfinite(variance) && variance > 0)
+                entry.deltaIntegrated = std::sqrt(variance);
+        }
     }
 
 private:
     CurvatureTable &m_table;
     std::vector<int> m_rows;
     std::vector<double> m_prior;
-    std::unique_ptr<SquareMatrix> m_half;
+    SquareMatrix m_half;
 };
 
 } // namespace
@@ -185,14 +150,31 @@ RegularizationOutcome IntegratedErrors(CurvatureTable &table, const std::vector<
     Regularizer r(table, sizes);
     if (r.order() == 0)
         return out;
-    out.chosen = request.mostProbable || !request.constant;
-    out.constant = out.chosen ? r.mostProbable() : *request.constant;
-    if (!r.apply(out.constant, out)) {
+    const bool choose = request.mostProbable || !request.constant;
+    if (choose) {
+        const std::optional<double> c = r.mostProbable();
+        if (!c) {
+            ShowFittingMessage(request.owner, NoMostProbable, "Error");
+            return out;
+        }
+        out.constant = *c;
+    } else {
+        out.constant = *request.constant;
+    }
+    const std::optional<Integrated> integrated = r.integrated(out.constant);
+    if (!integrated) {
         ShowFittingMessage(request.owner,
                            "More than 50 iterations are required to determine any one eigenvector",
                            "Error");
         return out;
     }
+    if (choose && !plausibleTrace(integrated->trace, r.order())) {
+        ShowFittingMessage(request.owner, NoMostProbable, "Error");
+        return out;
+    }
+    r.store(*integrated);
+    out.trace = integrated->trace;
+    out.chosen = choose;
     out.done = true;
     SquareMatrix copy = r.regularized(out.constant);
     if (Lib()._DETERMINANT)

@@ -1,8 +1,8 @@
 // Integrated errors with regularisation: the parameters not fixed by "=" form the matrix
 // A = g/2 + c·D, where g is their curvature matrix, c the regularisation constant and D the
 // diagonal of 1/s² for the a priori space sizes s of the parameters; δ_int is the square root of
-// the diagonal of A⁻¹, found from the eigen-decomposition of A. The "most probable" constant is
-// the c that maximises c^(F/2 − 1) / √det A for F such parameters.
+// the diagonal of A⁻¹, found from the eigen-decomposition of A scaled to a unit diagonal. The "most
+// probable" constant is the c that maximises c^(F/2 − 1) / √det A for F such parameters.
 #pragma once
 
 #include "fitting/curvature.h"
@@ -54,6 +54,10 @@ std::vector<double> AprioriSizes(const CurvatureTable &table, const FitParameter
 /// every row. Shows "More than 50 iterations are required to determine any one eigenvector" when
 /// the decomposition does not converge, and "Negative det |g|, you should continue fitting" (with
 /// " or increase regularizer" for the integrated kind) when det A < 0, both with caption "Error".
+/// The most probable constant has no result, after "Cannot find the most probable regularizer"
+/// (caption "Error"), when the score still rises at the end of its coarse scan (its maximum lies
+/// beyond the constants searched) or when the constant found gives a trace below 0 or above the
+/// number of parameters (g is then not positive semi-definite).
 RegularizationOutcome IntegratedErrors(CurvatureTable &table, const std::vector<double> &sizes,
                                        const RegularizationRequest &request);
 

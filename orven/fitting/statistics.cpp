@@ -9,6 +9,11 @@
 #include <utility>
 
 namespace orven {
+namespace {
+
+const char *const UnknownErrorsNeedNu = "Must be known since nu<0";
+
+} // namespace
 
 Statistics::Statistics(StatisticsSettings settings)
     : m_settings(std::move(settings)), m_pointErrors(std::make_shared<Curve>()) {
@@ -50,6 +55,11 @@ Chi2Rule Statistics::chi2Rule() const {
 bool Statistics::evaluate(const StatisticsRun &run) {
     if (!m_chi2Defined)
         return false;
+    // Unknown errors are scaled to ν, which needs more points than free parameters.
+    if (!m_settings.errorsKnown && m_degrees.nu < 1) {
+        ShowFittingMessage(run.owner, UnknownErrorsNeedNu, "Error");
+        return false;
+    }
     FitWorkspace &w = run.workspace;
     w.rebuild(run.spectrum, run.spectra, run.owner);
     w.setChi2Function(Chi2FunctionOf(chi2Rule()));
@@ -84,7 +94,7 @@ bool Statistics::evaluate(const StatisticsRun &run) {
 
 bool Statistics::chooseUnknownErrors(Window owner) {
     if (m_degrees.nu < 1) {
-        ShowFittingMessage(owner, "Must be known since nu<0", "Error");
+        ShowFittingMessage(owner, UnknownErrorsNeedNu, "Error");
         m_settings.errorsKnown = true;
         return false;
     }

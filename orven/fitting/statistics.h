@@ -59,7 +59,8 @@ public:
     /// the curvatures are measured, the errors formed (the regularisation constant from
     /// `regularizerText`, or the most probable one, which then becomes the setting) and stored
     /// into the spectrum's parameters. False when χ² cannot be formed or an evaluation failed
-    /// (no message; the results are then partial).
+    /// (no message; the results are then partial), and after "Must be known since nu<0"
+    /// (caption "Error") when the errors are unknown and ν < 1.
     bool evaluate(const StatisticsRun &run);
 
     /// Radio 709 "unknown": refused with "Must be known since nu<0" (caption "Error") while

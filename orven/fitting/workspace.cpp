@@ -2,10 +2,11 @@
 
 #include "fitting/host.h"
 #include "fitting/reference.h"
-#include "processing/deconvolution.h"
 #include "processing/derivatives.h"
 #include "processing/normalization.h"
 #include "shell/libraries.h"
+
+#include "platform/progress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,10 +171,13 @@ bool FitWorkspace::compute(int vertex, double &r, double &chi2) {
     // finished and judged as it is.
     bool succeeded = true;
     if (p.FitConv >= 1 && p.fitResponseFormula.compiled[0] != 0) {
-        if (Convolve(work.first, work.last, p.ModeTF, p.fitResponseFormula.compiled, energies,
-                     m_convolved, fit, nullptr, m_owner))
-            std::copy(m_convolved.begin() + work.first, m_convolved.begin() + work.last + 1,
-                      fit.begin() + work.first);
+        // The response depends neither on the parameters nor on the vertex: its matrix is made
+        // once for the points and formula of the fit, and each evaluation is one product.
+        const CompiledFormula &response = p.fitResponseFormula.compiled;
+        if (m_response.madeFor(response, energies, work.first, work.last) ||
+            m_response.make(response, energies, work.first, work.last, platform::ProgressMatrix,
+                            m_owner))
+            m_response.apply(fit, fit);
         else
             succeeded = false;
     }

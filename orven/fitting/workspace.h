@@ -9,6 +9,7 @@
 // the misfit R (and χ² when a χ² function is set).
 #pragma once
 
+#include "processing/response_convolution.h"
 #include "processing/span.h"
 #include "spectra/spectrum.h"
 
@@ -120,7 +121,7 @@ private:
     SpectrumList *m_spectra = nullptr;
     Window m_owner = nullptr;
     std::vector<double> m_referenceTable;
-    Curve m_convolved{};
+    ResponseConvolution m_response;
 };
 
 } // namespace orven

@@ -46,7 +46,14 @@ DialogBase::DialogBase(FormLoader &loader, int resource, const GuiResources &res
         p.setColor(QPalette::WindowText, QColor(220, 0, 0));
         red->setPalette(p);
     }
-    gui::ConnectCommands(m_form, [this](int id, int code) { onCommand(id, code); });
+    gui::ConnectCommands(m_form, [this](int id, int code) {
+        if (m_alive)
+            onCommand(id, code);
+    });
+}
+
+DialogBase::~DialogBase() {
+    m_alive = false;
 }
 
 QWidget *DialogBase::find(int id) const {

@@ -24,6 +24,7 @@ public:
     /// Builds dialog `resource` (its form "dialog<resource>") owned by `owner`. Identifier 1 is
     /// OK and 2 Cancel unless a derived dialog decides otherwise.
     DialogBase(FormLoader &loader, int resource, const GuiResources &resources, QWidget *owner);
+    ~DialogBase() override;
 
     /// False when the program has no form for the resource (the dialog is then empty).
     bool hasForm() const { return m_form != nullptr; }
@@ -58,4 +59,7 @@ private:
     const GuiResources &m_resources;
     int m_resource;
     QWidget *m_form = nullptr;
+    /// False from the destructor on: controls dying with the dialog still send signals (an
+    /// edit losing the focus), which must not reach a dialog that is half destroyed.
+    bool m_alive = true;
 };

@@ -17,8 +17,8 @@ QWidget *FormLoader::loadForm(const QString &resource, QWidget *parent) {
 }
 
 QWidget *FormLoader::createWidget(const QString &className, QWidget *parent, const QString &name) {
-
-    // know.
+    // The modules' classes first, so that the base class a form declares for them never
+    // stands in.
     QByteArray cls = className.toLatin1();
     for (Factory f : m_factories)
         if (QWidget *w = f(cls.constData(), parent)) {

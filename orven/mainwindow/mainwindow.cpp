@@ -1,38 +1,78 @@
 #include "mainwindow.h"
 
-#include "formloader.h"
-#include "graphview.h"
+#include "controlids.h"
+#include "formview.h"
+#include "graphwindow.h"
+#include "grouprefresh.h"
 #include "qtplatform.h"
+#include "windowposition.h"
+#include "wrongdatadialog.h"
 
-#include "lfn/paths.h"
+#include "processing/energies.h"
 #include "processing/recalculate.h"
 #include "spectra/project.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "platform/profile.h"
 
-// The "Wrong data" question of the reader: which rows of bad currents to keep.
-class MainWindow::WrongDataDialog : public orven::ReaderHost {
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPointer>
+#include <QScreen>
+
+namespace mw = orven::mainwindow;
+
+// The graph window as the rules drive it: made on demand, fed with the spectra at every call.
+class MainWindow::Graph : public mw::GraphDisplay {
 public:
-    explicit WrongDataDialog(MainWindow &window) : m_window(window) {}
-    Window owner() override { return m_window.window(); }
+    explicit Graph(MainWindow &owner) : m_owner(owner) {}
+    ~Graph() override { destroy(); }
+
+    bool exists() const override { return !m_window.isNull(); }
+    void create() override {
+        m_window = new GraphWindow(&m_owner);
+        m_window->placeBeside(m_owner.frameGeometry());
+        feed();
+        m_window->show();
+    }
+    void command(int id) override {
+        feed();
+        m_window->redraw(id);
+    }
+    void invalidate() override {
+        feed();
+        m_window->redraw(orven::RedrawFull);
+    }
+    void setTitle(const std::string &title) override {
+        m_window->setWindowTitle(QString::fromStdString(title));
+    }
+    void destroy() override { delete m_window.data(); }
+    /// The spectra are about to go: nothing of them is drawn any more.
+    void forget() {
+        if (m_window)
+            m_window->showSpectra(nullptr, nullptr, false);
+    }
+    GraphWindow *window() const { return m_window.data(); }
+
+private:
+    void feed() {
+        orven::AppState &app = m_owner.m_app;
+        const bool empty = app.Spectra.count() == 0;
+        m_window->showSpectra(empty ? nullptr : &app.Spectra, empty ? nullptr : app.CurrentSpectrum,
+                              m_owner.m_presenter->onlyCurrentVisible());
+    }
+
+    MainWindow &m_owner;
+    QPointer<GraphWindow> m_window;
+};
+
+// The reader's "Wrong data" question, asked in a dialog over the main window.
+class MainWindow::WrongDataQuestion : public orven::ReaderHost {
+public:
+    explicit WrongDataQuestion(MainWindow &window) : m_window(window) {}
+    Window owner() override { return platform::qt::HandleOf(&m_window); }
     orven::WrongDataAnswer askWrongData(const std::string &message) override {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Wrong data"),
-                        QString::fromUtf8(message), QMessageBox::NoButton, &m_window);
-        QPushButton *skipPoint =
-            box.addButton(QStringLiteral("Skip this point"), QMessageBox::AcceptRole);
-        QPushButton *setEnd =
-            box.addButton(QStringLiteral("Set the spectrum end here"), QMessageBox::AcceptRole);
-        box.addButton(QStringLiteral("Skip this spectrum"), QMessageBox::RejectRole);
-        box.exec();
-        if (box.clickedButton() == skipPoint)
-            return orven::WrongDataAnswer::SkipPoint;
-        if (box.clickedButton() == setEnd)
-            return orven::WrongDataAnswer::SetEndHere;
-        return orven::WrongDataAnswer::SkipSpectrum;
+        WrongDataDialog dialog(m_window.m_loader, m_window.resources(), &m_window, message);
+        return dialog.ask();
     }
     void setBusy(bool busy) override {
         if (busy)
@@ -48,47 +88,108 @@ private:
 // Loading a project through the window.
 class MainWindow::ProjectAdapter : public orven::ProjectHost {
 public:
-    explicit ProjectAdapter(MainWindow &window) : m_window(window) {}
+    ProjectAdapter(MainWindow &window, const orven::ProjectState &state)
+        : m_window(window), m_state(state) {}
     orven::ReaderHost &readerHost() override { return m_window.readerHost(); }
     void leaveEmptyState() override { m_window.leaveEmptyState(); }
     void recalculate(orven::Spectrum &s, bool redraw) override { m_window.recalculate(s, redraw); }
-    void refreshAfterLoading() override { m_window.refreshAfterLoading(); }
-    void forgetSpectra() override { m_window.m_graph->show(nullptr, nullptr, false); }
-    void enterEmptyState() override { m_window.enterEmptyState(); }
+    void refreshAfterLoading() override {
+        m_window.m_presenter->setOnlyCurrentVisible(m_state.onlyCurrentVisible);
+        m_window.refreshAfterLoading();
+    }
+    void forgetSpectra() override { m_window.m_graph->forget(); }
+    void enterEmptyState() override { m_window.m_presenter->enterEmptyState(); }
+    void showPrincipalComponents(const orven::PCASettings &settings,
+                                 const orven::PCAResult &) override {
+        mw::MainPresenter &p = *m_window.m_presenter;
+        p.pca() = settings;
+        p.view().setText(mw::id::PCASet, settings.PCASetString);
+        p.view().setChecked(mw::id::PCA, settings.on());
+        mw::RefreshPCA(p.view(), settings.on());
+    }
 
 private:
     MainWindow &m_window;
+    const orven::ProjectState &m_state;
 };
 
 MainWindow::MainWindow(orven::AppState &app, FormLoader &loader)
-    : m_app(app), m_resources(MakeGuiResources(app)),
-      m_reader(std::make_unique<WrongDataDialog>(*this)) {
-    m_form = loader.loadForm(QStringLiteral(":/forms/dialog200.ui"), this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (m_form) {
-        layout->addWidget(m_form);
-        m_header = m_form->findChild<QLabel *>(QStringLiteral("id209"));
-    }
-    resize(800, 600);
-    m_graph = new GraphView(this);
-    layout->addWidget(m_graph, 1);
-    m_onlyCurrentVisible = app.window.onlyCurrentVisible;
-    setWindowTitle(QStringLiteral("ORVEN"));
+    : MainWindowResources(app), DialogBase(loader, 200, guiResources, nullptr), m_app(app),
+      m_loader(loader), m_reader(std::make_unique<WrongDataQuestion>(*this)) {
+    QWidget *form = findChild<QWidget *>(QStringLiteral("dialog200"));
+    if (!form)
+        form = this;
+    if (QWidget *delta = control(mw::id::ShiftDelta))
+        delta->setFont(guiResources.SymbolFont);
+    m_view = std::make_unique<mw::FormView>(
+        *this, *form, loader, guiResources, [this](int id, int code) {
+            QMetaObject::invokeMethod(
+                this, [this, id, code] { onCommand(id, code); }, Qt::QueuedConnection);
+        });
+    m_graph = std::make_unique<Graph>(*this);
+    m_presenter = std::make_unique<mw::MainPresenter>(app, *m_view, *m_graph);
+    m_commands = std::make_unique<mw::MainCommands>(*m_presenter);
+    platform::qt::SetProgressHandler(this, [this](int code, int done, int total) {
+        m_presenter->reportProgress(code, done, total);
+    });
+
+    m_presenter->setUp(
+        orven::ReadReferenceEnergies(orven::ReferenceEnergiesPath(app.SettingsPath)));
+    placeFromSettings();
+    // The window keeps the size its layout gives it.
+    setFixedSize(sizeHint());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    platform::qt::SetProgressHandler(this, {});
+    m_graph.reset();
+}
 
-Window MainWindow::window() {
-    return platform::qt::HandleOf(this);
+void MainWindow::placeFromSettings() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize area = screen ? screen->size() : QSize();
+    const std::string text =
+        platform::ReadProfileString(m_app.SettingsPath, "Positions", "DialogBox", "0 0");
+    const mw::WindowPosition at = mw::ParseWindowPosition(text, area.width(), area.height());
+    move(at.x, at.y);
 }
 
 orven::ClosingState MainWindow::closingState() const {
-    return {m_emptyState, m_app.window.fitRepaint};
+    return {m_presenter->emptyState(), m_app.window.fitRepaint};
+}
+
+GraphWindow *MainWindow::graphWindow() const {
+    return m_graph->window();
+}
+
+void MainWindow::onCommand(int id, int code) {
+    m_commands->onCommand(id, code);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+    m_graph->destroy();
+    event->accept();
+}
+
+void MainWindow::openAddDialog() {
+    m_presenter->afterRemoval();
 }
 
 orven::ReaderHost &MainWindow::readerHost() {
     return *m_reader;
+}
+
+void MainWindow::leaveEmptyState() {
+    m_presenter->leaveEmptyState();
+}
+
+void MainWindow::recalculate(orven::Spectrum &s, bool redraw) {
+    m_presenter->recalculate(s, false, orven::StageFull,
+                             redraw ? orven::RedrawFull : orven::RedrawNone);
+}
+
+void MainWindow::refreshAfterLoading() {
+    m_presenter->refreshAfterLoading();
 }
 
 void MainWindow::postLoadProject(const std::string &path) {
@@ -98,36 +199,6 @@ void MainWindow::postLoadProject(const std::string &path) {
 
 void MainWindow::loadProject(const std::string &path) {
     orven::ProjectState state;
-    ProjectAdapter adapter(*this);
+    ProjectAdapter adapter(*this, state);
     orven::LoadProject(m_app, path, state, adapter);
-    m_onlyCurrentVisible = state.onlyCurrentVisible;
-    refreshAfterLoading();
-}
-
-void MainWindow::enterEmptyState() {
-    m_emptyState = true;
-    m_app.CurrentSpectrum = m_app.DefaultSpectrum.get();
-    refreshAfterLoading();
-}
-
-void MainWindow::recalculate(orven::Spectrum &s, bool redraw) {
-    orven::ProcessingContext context{m_app.Spectra, *this};
-    orven::Recalculate(context, s, false, orven::StageFull,
-                       redraw ? orven::RedrawFull : orven::RedrawNone);
-}
-
-void MainWindow::redraw(int) {
-    m_graph->invalidate();
-}
-
-void MainWindow::refreshAfterLoading() {
-    const orven::Spectrum *current = m_app.CurrentSpectrum;
-    if (m_header) {
-        QString text;
-        if (current && current != m_app.DefaultSpectrum.get())
-            text = QString::fromStdString(orven::LongFileNameOf(current->FileName) + "    " +
-                                          current->Description);
-        m_header->setText(text);
-    }
-    m_graph->show(&m_app.Spectra, current, m_onlyCurrentVisible);
 }

@@ -1,57 +1,77 @@
-// The main window: its form, the graph of the loaded spectra, and the bridge between the
-// program's state and the loading of spectra and projects.
+// The main window: dialog 200, whose controls edit the processing parameters of the current
+// spectrum, and the graph window it owns. The widgets are a passive view; the rules are the
+// presenter's and the commands' (maincommands.h), to which every control reports.
 #pragma once
 
+#include "dialogbase.h"
 #include "guiresources.h"
-#include "processing/host.h"
+#include "maincommands.h"
+#include "mainpresenter.h"
+
 #include "shell/commandline.h"
 #include "shell/startup.h"
 
-#include <QWidget>
-
 #include <memory>
+#include <string>
 
 class FormLoader;
-class GraphView;
-class QLabel;
+class GraphWindow;
 
-class MainWindow : public QWidget, public orven::CommandLineHost, public orven::ProcessingHost {
+namespace orven::mainwindow {
+class FormView;
+}
+
+// The fonts and brushes exist before the dialog base, which takes them.
+struct MainWindowResources {
+    explicit MainWindowResources(orven::AppState &app) : guiResources(MakeGuiResources(app)) {}
+    GuiResources guiResources;
+};
+
+class MainWindow : private MainWindowResources, public DialogBase, public orven::CommandLineHost {
 public:
     MainWindow(orven::AppState &app, FormLoader &loader);
     ~MainWindow() override;
 
     /// What the shut-down needs to know when the window closes.
     orven::ClosingState closingState() const;
-    const GuiResources &resources() const { return m_resources; }
+    const GuiResources &resources() const { return guiResources; }
+    orven::mainwindow::MainPresenter &presenter() { return *m_presenter; }
+    /// The graph window while it exists.
+    GraphWindow *graphWindow() const;
 
-    // Loading spectra (command line, dropped files, projects).
-    void openAddDialog() override {}
+    // Loading spectra (command line, projects).
+    /// Until the "Add spectra" dialog exists, a start without spectra is its cancelling: the
+    /// window enters its empty state.
+    void openAddDialog() override;
+    void setCommandLineFile(const std::string &path) override { m_commandLineFile = path; }
     void postLoadProject(const std::string &path) override;
     orven::ReaderHost &readerHost() override;
-    void leaveEmptyState() override { m_emptyState = false; }
+    void leaveEmptyState() override;
     void recalculate(orven::Spectrum &s, bool redraw) override;
     void refreshAfterLoading() override;
 
-    // The processing's window.
-    void redraw(int code) override;
-    Window window() override;
-    Window progressWindow() override { return window(); }
-
     /// Loads the project at `path`, replacing every spectrum.
     void loadProject(const std::string &path);
-    /// Returns to the state without spectra.
-    void enterEmptyState();
+
+protected:
+    void onCommand(int id, int code) override;
+    /// Escape does not close the main window.
+    void reject() override {}
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    class Graph;
     class ProjectAdapter;
-    class WrongDataDialog;
+    class WrongDataQuestion;
+
+    void placeFromSettings();
 
     orven::AppState &m_app;
-    GuiResources m_resources;
-    QWidget *m_form = nullptr;
-    QLabel *m_header = nullptr;
-    GraphView *m_graph = nullptr;
+    FormLoader &m_loader;
+    std::unique_ptr<orven::mainwindow::FormView> m_view;
+    std::unique_ptr<Graph> m_graph;
+    std::unique_ptr<orven::mainwindow::MainPresenter> m_presenter;
+    std::unique_ptr<orven::mainwindow::MainCommands> m_commands;
     std::unique_ptr<orven::ReaderHost> m_reader;
-    bool m_emptyState = true;
-    bool m_onlyCurrentVisible = false;
+    std::string m_commandLineFile;
 };

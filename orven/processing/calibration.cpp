@@ -32,6 +32,12 @@ void applyShift(Spectrum &s) {
     }
 }
 
+// The scale is shifted in reciprocal energy: a reference of 0 or below would turn the energies
+// into 0 or negative ones.
+bool usableReference(double energy) {
+    return energy > 0;
+}
+
 void showShift(const Spectrum &s, ProcessingHost &host) {
     host.showEnergyShift(EnergyShiftText(s.Params.EShift_ref));
 }
@@ -53,10 +59,12 @@ void Calibrate(Spectrum &s, ProcessingHost &host) {
     }
     if (std::optional<std::string> field = host.referenceEnergyText()) {
         std::optional<double> reference = ParseReal(*field);
-        if (!reference)
+        if (!reference || !usableReference(*reference))
             return;
         p.ReperEnergy = *reference;
     }
+    if (!usableReference(p.ReperEnergy))
+        return;
     switch (p.WhereEnergy) {
     case 1:
         if (!s.InitialMuDer)
@@ -81,7 +89,7 @@ void Calibrate(Spectrum &s, ProcessingHost &host) {
 }
 
 void SetUserReferencePoint(Spectrum &s, double x, ProcessingHost &host) {
-    if (!s.InitialEnergy || !s.EnergyRaw)
+    if (!s.InitialEnergy || !s.EnergyRaw || !usableReference(s.Params.ReperEnergy))
         return;
     SpectrumParams &p = s.Params;
     const Curve &initial = *s.InitialEnergy;

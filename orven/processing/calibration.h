@@ -12,7 +12,8 @@ namespace orven {
 /// The first step of every recalculation of an ordinary spectrum: reads the reference-energy
 /// field into `ReperEnergy`, finds the edge by the spectrum's method and writes `EShift_ref` and
 /// `EnergyRaw`. With calibration off `EnergyRaw` is `InitialEnergy`; a field that is not a
-/// number, or a user-defined method without a point, leaves the calibrated energies as they were.
+/// positive number (a stored reference energy that is not positive), or a user-defined method
+/// without a point, leaves the calibrated energies as they were.
 void Calibrate(Spectrum &s, ProcessingHost &host);
 
 /// Sets the user-defined edge from a click at energy `x` on the calibrated scale and recomputes

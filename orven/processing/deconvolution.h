@@ -61,8 +61,9 @@ bool DeconvolveCurrents(Spectrum &s, Window window);
 
 /// Convolves `input` over the points first … last at `energies` with the compiled response
 /// formula into `output` (only those points are written, and only on success). With `i0Result`
-/// (the i0/i1 mode's second pass, `input` being i1) the output becomes mu by `modeTF`. Also used
-/// by fitting. False after a message or an interruption.
+/// (the i0/i1 mode's second pass, `input` being i1) the output becomes mu by `modeTF`. Progress
+/// goes to `window` as "integrating", one step per point. False after a message or an
+/// interruption.
 bool Convolve(int first, int last, int16_t modeTF, const CompiledFormula &formula,
               const Curve &energies, Curve &output, const Curve &input, const Curve *i0Result,
               Window window);

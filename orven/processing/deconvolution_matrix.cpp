@@ -167,7 +167,12 @@ void AddSmoothnessPenalty(SquareMatrix &a, const double *e, double alpha) {
 }
 
 std::optional<LogDeterminant> Log10Determinant(SquareMatrix &a, const StepProgress &progress) {
-    constexpr double Tiny = 1e-14;
+    // Small beside the largest element, as the module's rule has it.
+    double largest = 0;
+    for (int i = 0; i < a.order(); ++i)
+        for (int j = 0; j < a.order(); ++j)
+            largest = std::max(largest, std::fabs(a[i][j]));
+    const double negligible = 1e-14 * largest;
     // Columns are eliminated in panels: within a panel column by column, then the rest of the
     // matrix at once by tiles. The multipliers are kept where the eliminated elements were, so
     // that a row exchange carries them along with its row.
@@ -185,9 +190,9 @@ std::optional<LogDeterminant> Log10Determinant(SquareMatrix &a, const StepProgre
             return std::nullopt;
         const int k1 = std::min(k0 + Panel, n);
         for (int k = k0; k < k1; ++k) {
-            if (k + 1 < n && std::fabs(rows[k][k]) < Tiny) {
+            if (k + 1 < n && std::fabs(rows[k][k]) < negligible) {
                 int i = k + 1;
-                while (i < n && !(std::fabs(rows[i][k]) > Tiny))
+                while (i < n && !(std::fabs(rows[i][k]) > negligible))
                     ++i;
                 if (i == n)
                     return singular;
@@ -197,7 +202,7 @@ std::optional<LogDeterminant> Log10Determinant(SquareMatrix &a, const StepProgre
             const double pivot = rows[k][k];
             for (int j = k + 1; j < n; ++j) {
                 double *row = rows[j];
-                const double f = std::fabs(row[k]) > Tiny ? -row[k] / pivot : 0.0;
+                const double f = std::fabs(row[k]) > negligible ? -row[k] / pivot : 0.0;
                 row[k] = f;
                 if (f != 0)
                     AddScaled(f, rows[k] + k + 1, row + k + 1, k1 - k - 1);

@@ -57,9 +57,10 @@ struct LogDeterminant {
     int sign = 1;             ///< 0 when singular
 };
 
-/// The determinant by Gaussian elimination with the module's pivot rule (a pivot below 1e-14
-/// is exchanged for the first row below with an element above 1e-14 in that column; elements of
-/// at most 1e-14 below a pivot are not eliminated), as a sum of log10 |pivot|, so that it stays
+/// The determinant by Gaussian elimination with the module's pivot rule (with ε = 1e-14 times the
+/// largest magnitude of the elements, a pivot below ε is exchanged for the first row below with
+/// an element above ε in that column; elements of at most ε below a pivot are not eliminated),
+/// as a sum of log10 |pivot|, so that it stays
 /// finite where the product of the pivots would overflow or underflow. Destroys a (its row
 /// pointers may be exchanged). `progress` is asked between panels of columns; when it refuses,
 /// the result is nothing.

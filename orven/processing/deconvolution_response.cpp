@@ -1,7 +1,7 @@
 #include "processing/deconvolution_response.h"
 
 #include "processing/deconvolution.h"
-#include "processing/deconvolution_matrix.h"
+#include "processing/response_convolution.h"
 #include "shell/libraries.h"
 
 #include "platform/messages.h"
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace orven {
 namespace {
@@ -83,23 +84,17 @@ void ShowDeconvolutionError(Window owner, const char *text) {
 bool Convolve(int first, int last, int16_t modeTF, const CompiledFormula &formula,
               const Curve &energies, Curve &output, const Curve &input, const Curve *i0Result,
               Window window) {
-    const int n = last - first + 1;
-    if (first < 0 || last > MaxPointIndex || !EnoughPoints(n, window))
+    ResponseConvolution response;
+    if (!response.make(formula, energies, first, last, platform::ProgressIntegrating, window))
         return false;
-    ResponseRows response(formula, energies.data() + first, n, window);
-    const RowProgress progress(window, platform::ProgressIntegrating, n);
-    std::vector<double> row(static_cast<size_t>(n)), result(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        if (!progress.step(i) || !response.normalisedRow(i, row.data()))
-            return false;
-        result[static_cast<size_t>(i)] = Dot(row.data(), input.data() + first, n);
+    if (!i0Result) {
+        response.apply(input, output);
+        return true;
     }
-    for (int i = 0; i < n; ++i) {
-        const size_t k = static_cast<size_t>(first + i);
-        output[k] = i0Result
-                        ? MuFromCurrents((*i0Result)[k], result[static_cast<size_t>(i)], modeTF)
-                        : result[static_cast<size_t>(i)];
-    }
+    auto convolved = std::make_unique<Curve>();
+    response.apply(input, *convolved);
+    for (int k = first; k <= last; ++k)
+        output[k] = MuFromCurrents((*i0Result)[k], (*convolved)[k], modeTF);
     return true;
 }
 

@@ -4,10 +4,12 @@
 #include "processing/deconvolution.h"
 #include "processing/deconvolution_matrix.h"
 #include "processing/deconvolution_response.h"
+#include "processing/span.h"
 #include "shell/libraries.h"
 
 #include "platform/progress.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -25,6 +27,31 @@ long double residualRatio(const double *check, const double *r, const double *ba
         signal += std::pow(static_cast<long double>(r[i]) - background[i], 2);
     }
     return signal != 0 ? residual / signal : residual;
+}
+
+// The background at the measured points first … first + n − 1. `Preedge` lies on the processed
+// points, which are the nodes of the new grid when that is on; between and beyond them it is
+// taken on the straight line through the two nearest.
+std::vector<double> backgroundAtMeasuredPoints(const Spectrum &s, int first, int n) {
+    const IndexSpan work = Span(s.Params.WorkFirst, s.Params.WorkLast);
+    const double *nodes = s.Energy->data();
+    const Curve &background = *s.Preedge;
+    std::vector<double> values(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double e = (*s.EnergyRaw)[static_cast<size_t>(first + i)];
+        if (work.count() < 2) {
+            values[static_cast<size_t>(i)] = background[static_cast<size_t>(work.first)];
+            continue;
+        }
+        // The segment k … k + 1 with nodes[k] ≤ e < nodes[k + 1], or the end segment.
+        const double *above = std::upper_bound(nodes + work.first + 1, nodes + work.last, e);
+        const int k = static_cast<int>(above - nodes) - 1;
+        const double low = nodes[k], high = nodes[k + 1];
+        const double t = high != low ? (e - low) / (high - low) : 0;
+        values[static_cast<size_t>(i)] = (1 - t) * background[static_cast<size_t>(k)] +
+                                         t * background[static_cast<size_t>(k + 1)];
+    }
+    return values;
 }
 
 // What deconvolutions of different data on the same points share, and most of their work: the
@@ -135,7 +162,7 @@ void solve(Spectrum &s, const Decomposition &d, const Curve *i0Result) {
     // The check convolution is compared with the measured mu (in the i0/i1 mode too: the
     // input there is a current, not mu).
     s.ResidualRatio = residualRatio(check.data() + first, s.InitialMu->data() + first,
-                                    s.Preedge->data() + first, n);
+                                    backgroundAtMeasuredPoints(s, first, n).data(), n);
     s.LogDetG = d.log10AbsDet;
     s.LogEvidence = logEvidence;
 }

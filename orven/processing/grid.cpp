@@ -27,7 +27,7 @@ void interpolateOntoNodes(const Spectrum &s, const Curve &measured, Curve &value
 } // namespace
 
 bool GridValid(const SpectrumParams &p) {
-    return p.dENew > 0.0001 && p.EMinGrid > 1;
+    return p.dENew > MinimumGridStep && p.EMinGrid > 1;
 }
 
 void NewGrid(Spectrum &s, ProcessingHost &host) {

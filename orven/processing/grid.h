@@ -6,7 +6,10 @@
 
 namespace orven {
 
-/// A grid with a first node above 1 eV and a step above 0.0001 eV.
+/// The step of a grid must lie above this (eV).
+constexpr double MinimumGridStep = 0.0001;
+
+/// A grid with a first node above 1 eV and a step above MinimumGridStep.
 bool GridValid(const SpectrumParams &p);
 
 /// When the transfer is on and its grid valid: nodes EMinGrid + i·dENew for i = 0 … 4000 into

@@ -50,12 +50,12 @@ double maximum(IndexSpan work, const Values &y) {
 }
 
 // The divisor of the values `y` by the normalization kind; nothing when no normalization applies.
-std::optional<double> divisor(Spectrum &s, const Values &y) {
+std::optional<double> divisor(Spectrum &s, int16_t kind, const Values &y) {
     SpectrumParams &p = s.Params;
     IndexSpan work = Span(p.WorkFirst, p.WorkLast);
     const Curve &e = *s.Energy;
     double d = 0;
-    switch (p.Normalize) {
+    switch (kind) {
     case NormalizePostEdge:
         d = postEdgeMean(p, e, work, y);
         break;
@@ -93,8 +93,11 @@ void normalizeWith(Spectrum &s, Curve &curve, bool isFit, Curve *alongside) {
     if (!s.Energy)
         return;
     bool jump = !isFit && !s.Params.vis_preedge_subtr && s.Preedge;
-    std::optional<double> d = jump ? divisor(s, [&](int i) { return curve[i] - (*s.Preedge)[i]; })
-                                   : divisor(s, [&](int i) { return curve[i]; });
+    // The fitted curve has a normalization of its own, chosen when its box was ticked.
+    const int16_t kind = isFit ? s.Params.FitNormalize : s.Params.Normalize;
+    std::optional<double> d =
+        jump ? divisor(s, kind, [&](int i) { return curve[i] - (*s.Preedge)[i]; })
+             : divisor(s, kind, [&](int i) { return curve[i]; });
     if (!d)
         return;
     scale(s, curve, *d, jump);

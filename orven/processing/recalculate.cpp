@@ -62,11 +62,17 @@ void Recalculate(ProcessingContext &context, Spectrum &s, bool checkLimits, uint
     }
     if (!s.IsSpecial)
         process(context, s, stage);
+    // The spectrum changed (a special one is formed again), and so may those formed from it.
+    s.Revision = NewRevision();
     Specials(context.spectra, context.host);
     if (stage < StageDerivatives)
         ComputeBaseLine(s, context.host);
     if (stage <= StageDerivatives)
         Derivatives(s);
+    // The derivatives of a special spectrum are now this step's, not its forming's: it is formed
+    // anew by the next recalculation, as if every special spectrum were formed every time.
+    if (s.IsSpecial)
+        s.Revision = NewRevision();
     RangeIntegral(s, context.host);
     if (redraw != RedrawNone)
         context.host.redraw(redraw);

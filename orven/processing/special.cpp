@@ -6,7 +6,9 @@
 
 #include "platform/messages.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace orven {
@@ -137,6 +139,60 @@ void finishSpecial(Spectrum &s) {
     SmoothPasses(*s.Energy, *s.MuDer2, p.SmoothMuDer, work);
 }
 
+// Everything a special spectrum is formed from, given to `put` one by one: the list's length and
+// its own place (which numbers are valid), its definition and range settings, and each spectrum
+// it may read with that spectrum's revision. Forming again from the same inputs gives the same
+// curves, so a special spectrum is formed only when these change.
+template <class Put> void forEachInput(const SpectrumList &spectra, int self, Put put) {
+    const Spectrum &s = spectra.at(self);
+    const SpectrumParams &p = s.Params;
+    put(static_cast<uint64_t>(spectra.count()));
+    put(static_cast<uint64_t>(self));
+    put(s.Revision);
+    put(static_cast<uint64_t>(static_cast<uint16_t>(s.FileType)) << 32 |
+        static_cast<uint64_t>(static_cast<uint16_t>(s.SpecialArg1)) << 16 |
+        static_cast<uint16_t>(s.SpecialArg2));
+    put(static_cast<uint64_t>(p.EMinAuto) << 32 | static_cast<uint64_t>(p.EMaxAuto) << 16 |
+        static_cast<uint16_t>(p.SmoothMuDer));
+    put(std::bit_cast<uint64_t>(p.EMin));
+    put(std::bit_cast<uint64_t>(p.EMax));
+    const auto source = [&](int number) {
+        if (number < 1 || number > spectra.count())
+            return;
+        const Spectrum &from = spectra.at(number - 1);
+        put(reinterpret_cast<uintptr_t>(&from));
+        put(from.Revision);
+    };
+    if (s.FileType == SpecialDifference) {
+        source(s.SpecialArg1);
+        source(s.SpecialArg2);
+    } else {
+        for (int number = 1; number <= spectra.count(); ++number)
+            if (!spectra.at(number - 1).IsSpecial)
+                source(number);
+    }
+}
+
+// Whether the special spectrum at `self` was formed from the inputs it has now. Compared in
+// place: every recalculation asks this of every special spectrum.
+bool formedFromItsInputs(const SpectrumList &spectra, int self) {
+    const std::vector<uint64_t> &formed = spectra.at(self).FormedFrom;
+    size_t k = 0;
+    bool same = true;
+    forEachInput(spectra, self, [&](uint64_t value) {
+        same = same && k < formed.size() && formed[k] == value;
+        ++k;
+    });
+    return same && k == formed.size();
+}
+
+// Notes what the special spectrum at `self` was just formed from.
+void keepInputs(SpectrumList &spectra, int self) {
+    std::vector<uint64_t> inputs;
+    forEachInput(spectra, self, [&](uint64_t value) { inputs.push_back(value); });
+    spectra.at(self).FormedFrom = std::move(inputs);
+}
+
 } // namespace
 
 void DefineSpecial(Spectrum &s, SpecialKind kind, bool overRange, int16_t first, int16_t second) {
@@ -157,6 +213,8 @@ void Specials(SpectrumList &spectra, ProcessingHost &host) {
         Spectrum &s = spectra.at(i);
         if (!s.IsSpecial)
             continue;
+        if (formedFromItsInputs(spectra, i))
+            continue;
         clearCurves(s);
         bool formed = s.FileType == SpecialDifference ? difference(spectra, i)
                                                       : averageOrRms(spectra, i, host);
@@ -164,6 +222,9 @@ void Specials(SpectrumList &spectra, ProcessingHost &host) {
             finishSpecial(s);
         else
             setEmptyRange(s);
+        // A new state, which the special spectra formed from this one see.
+        s.Revision = NewRevision();
+        keepInputs(spectra, i);
     }
 }
 

@@ -20,8 +20,13 @@ void DefineSpecial(Spectrum &s, SpecialKind kind, bool overRange, int16_t first,
 /// Whether an average or rms runs over a range of spectra rather than over all.
 bool SpecialOverRange(const Spectrum &s);
 
-/// Recomputes every special spectrum of the list in list order. An average or rms that cannot
-/// be formed shows its message and gets an empty range; so does a difference, without message.
+/// Brings every special spectrum of the list up to date, in list order. An average or rms that
+/// cannot be formed shows its message and gets an empty range; so does a difference, without
+/// message. A special spectrum whose inputs (its definition and settings, its place in the list,
+/// the revisions of the spectra it reads) are those it was last formed from is left as it is:
+/// forming it again would give the same curves. So bringing the specials up to date costs in
+/// proportion to the spectra that changed, and a recalculation of every spectrum of a list in
+/// turn (loading a project) grows linearly with the number of special spectra.
 void Specials(SpectrumList &spectra, ProcessingHost &host);
 
 } // namespace orven

@@ -1,7 +1,9 @@
 #include "shell/commandline.h"
 
 #include "lfn/paths.h"
+#include "spectra/filecheck.h"
 
+#include "platform/files.h"
 #include "platform/messages.h"
 
 namespace orven {
@@ -9,6 +11,9 @@ namespace {
 
 constexpr int16_t UnknownType = 100;
 constexpr int16_t ProjectType = 108;
+constexpr const char *NotAProjectText =
+    "Not a project file: a single file named at start is opened only when it is a project; "
+    "data files are read when two or more are named";
 
 void loadSpectra(AppState &app, const std::vector<std::string> &arguments, CommandLineHost &host) {
     ReaderHost &reader = host.readerHost();
@@ -17,7 +22,7 @@ void loadSpectra(AppState &app, const std::vector<std::string> &arguments, Comma
         std::string path = LongForm(FullPathOf(argument));
         DataType t = DetermineDataType(app, path, SpectrumTypes());
         if (t.type == UnknownType) {
-            platform::MessageBox(reader.owner(), "Unknown data file format", argument,
+            platform::MessageBox(reader.owner(), UnknownTypeText(path), argument,
                                  platform::Icon::Exclamation);
             continue;
         }
@@ -49,8 +54,15 @@ void HandleCommandLine(AppState &app, const std::vector<std::string> &arguments,
     }
     std::string path = LongForm(FullPathOf(arguments.front()));
     host.setCommandLineFile(path);
-    if (DetermineDataType(app, path, TypeSetOf({ProjectType})).type == ProjectType)
+    if (DetermineDataType(app, path, TypeSetOf({ProjectType})).type == ProjectType) {
         host.postLoadProject(path);
+        return;
+    }
+    // Nothing is opened; the user is told why.
+    const platform::ReadResult readable = platform::ReadableFile(path);
+    platform::MessageBox(host.readerHost().owner(),
+                         readable ? NotAProjectText : "Cannot read the file: " + readable.reason,
+                         arguments.front(), platform::Icon::Exclamation);
 }
 
 } // namespace orven

@@ -46,6 +46,8 @@ constexpr std::array<const char *, 6> ModuleNames = {"ctrlpack", "axisdraw", "sp
 
 /// The bound modules. Binding is all-or-nothing: on any failure a "Fatal error" box names the
 /// module, what was opened is released again in reverse order, and the table stays empty.
+/// `_ALGFUNC_POINTS` is the one entry a module need not have: a formula module without it gets
+/// a stand-in that evaluates each point by `_ALGFUNC`.
 class Libraries {
 public:
     Libraries() = default;

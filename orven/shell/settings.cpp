@@ -40,8 +40,9 @@ void writeStylesAndVisibility(KeyWriter &keys, const SpectrumParams &p) {
 
 } // namespace
 
-WindowDefaults ReadDefaults(const platform::Profile &settings, SpectrumParams &p) {
-    KeyReader keys(settings, Section);
+WindowDefaults ReadDefaults(const platform::Profile &settings, SpectrumParams &p,
+                            RangeReport *report) {
+    KeyReader keys(settings, Section, report);
     ReadSpectrumKeys(keys, p);
     p.ModeTF = static_cast<int16_t>(keys.integer("ModeTF", 1));
     p.FitNormalize = static_cast<int16_t>(keys.integer("FitNormalize", 1));

@@ -1,6 +1,7 @@
 // The [Spectrum] section of the settings file: the parameters of the default spectrum.
 #pragma once
 
+#include "spectra/keyio.h"
 #include "spectra/spectrum.h"
 
 #include "platform/profile.h"
@@ -14,8 +15,10 @@ struct WindowDefaults {
 };
 
 /// Fills `p` from [Spectrum] of `settings`: missing keys give their defaults, bad numbers their
-/// fallbacks; formula texts are compiled. Returns the main window's values read there.
-WindowDefaults ReadDefaults(const platform::Profile &settings, SpectrumParams &p);
+/// fallbacks; formula texts are compiled. Values out of their key's range take the key's default
+/// and are noted in `report` when given. Returns the main window's values read there.
+WindowDefaults ReadDefaults(const platform::Profile &settings, SpectrumParams &p,
+                            RangeReport *report = nullptr);
 
 /// Stores the default spectrum's parameters in [Spectrum], in the order the program writes
 /// them, and the main window's fit_repaint.

@@ -1,5 +1,8 @@
 #include "shell/startup.h"
 
+#include "spectra/keyio.h"
+
+#include "platform/messages.h"
 #include "platform/profile.h"
 
 namespace orven {
@@ -26,11 +29,24 @@ bool StartUpWithPaths(AppState &app, const std::vector<std::string> &modules) {
     if (!app.libraries.bind(app.ProgramDirectory, modules))
         return false;
     app.DefaultSpectrum = CreateSpectrum("none", SpectrumKind::ParametersOnly, nullptr, "none");
-    app.window =
-        ReadDefaults(platform::Profile::load(app.SettingsPath), app.DefaultSpectrum->Params);
+    RangeReport outOfRange;
+    app.window = ReadDefaults(platform::Profile::load(app.SettingsPath),
+                              app.DefaultSpectrum->Params, &outOfRange);
+    if (!outOfRange.empty())
+        platform::MessageBox(nullptr, outOfRange.text(app.SettingsPath), "Error",
+                             platform::Icon::Exclamation);
     app.CurrentSpectrum = app.DefaultSpectrum.get();
     app.Spectra.clear();
     return true;
+}
+
+const char *SettingsForTypeDetermination(const AppState &app) {
+    if (!app.SettingsReadOnly)
+        return app.SettingsPath.c_str();
+    const platform::Profile settings = platform::Profile::load(app.SettingsPath);
+    const bool markersKept = settings.value("FEFF", "UniqueFEFFnnnn word").has_value() &&
+                             settings.value("FEFF", "UniqueFEFF xmu.dat word").has_value();
+    return markersKept ? app.SettingsPath.c_str() : nullptr;
 }
 
 void SetUpFrameColours(AppState &app) {

@@ -25,7 +25,15 @@ struct AppState {
     std::array<unsigned char, USER_FORMAT_SIZE> CurrentFormat{};
     WindowDefaults window;
     LineSpec InFrame, OutFrame;
+    /// The settings are read and never written (the batch tool: many runs may share the file,
+    /// and a run must not change a user's choices).
+    bool SettingsReadOnly = false;
 };
+
+/// The settings file to hand to the type determination of the data reader, which writes the
+/// file-type markers of [FEFF] back when one is missing: with read-only settings the file only
+/// when it holds both markers, else none (the reader then takes the default markers).
+const char *SettingsForTypeDetermination(const AppState &app);
 
 /// SettingsPath (directory + program name + ".ini") and FormatsPath (directory + "formats.ini")
 /// from the program's own path.

@@ -2,24 +2,44 @@
 
 #include "spectra/reader.h"
 
-#include "dataread/decimal.h"
-
 namespace orven {
 namespace {
 constexpr char CtrlZ = 0x1A;
 }
 
-bool DataLines::next(std::string_view &line) {
-    if (m_ended || fewerLeftThan(2) || !m_lines.next(line))
+bool DataLines::nextPiece(std::string_view &line) {
+    if (m_ended || (!m_inLine && fewerLeftThan(2)) || !m_lines.next(line))
         return false;
-    m_tooLong = line.size() > m_length || m_lines.cut();
-    line = line.substr(0, m_length);
+    if (!m_inLine)
+        ++m_number;
+    m_inLine = m_lines.cut();
+    endAtCtrlZ(line);
+    return true;
+}
+
+bool DataLines::next(std::string_view &line) {
+    if (!nextPiece(line))
+        return false;
+    if (!m_inLine || m_ended)
+        return true;
+    // The pieces lie in the file's buffer, which the next read may move: they are joined in a
+    // text of their own.
+    m_joined.assign(line);
+    std::string_view piece;
+    while (m_inLine && !m_ended && nextPiece(piece))
+        m_joined.append(piece);
+    m_inLine = false;
+    line = m_joined;
+    return true;
+}
+
+void DataLines::endAtCtrlZ(std::string_view &line) {
     size_t end = line.find(CtrlZ);
     if (end != std::string_view::npos) {
         line = line.substr(0, end);
         m_ended = true;
+        m_inLine = false;
     }
-    return true;
 }
 
 int ColumnNumber(char letter) {
@@ -52,36 +72,6 @@ std::string SplitLineToTabs(std::string_view line) {
             result.push_back(c == ' ' || c == ',' ? '\t' : c);
     }
     return result;
-}
-
-void ReadLineNumbers(std::string_view line, size_t limit, LineNumbers &result) {
-    // The tokens SplitLineToTabs leaves between its TABs, found in the line itself: every space,
-    // comma and TAB separates.
-    auto separates = [](char c) { return c == ' ' || c == ',' || c == '\t'; };
-    result.values.clear();
-    result.moreTokens = false;
-    size_t i = 0;
-    for (;;) {
-        while (i < line.size() && separates(line[i]))
-            ++i;
-        if (i == line.size())
-            break;
-        if (result.values.size() == limit) {
-            result.moreTokens = true;
-            break;
-        }
-        size_t start = i;
-        while (i < line.size() && !separates(line[i]))
-            ++i;
-        double value = 0;
-        if (!dataread::ParseDecimal(line.substr(start, i - start), value)) {
-            result.kind = LineNumbers::Text;
-            result.values.clear();
-            return;
-        }
-        result.values.push_back(value);
-    }
-    result.kind = result.values.empty() ? LineNumbers::Blank : LineNumbers::Numbers;
 }
 
 } // namespace orven

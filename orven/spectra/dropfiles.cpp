@@ -2,14 +2,16 @@
 
 #include "lfn/paths.h"
 #include "shell/libraries.h"
+#include "spectra/athena_project.h"
 #include "spectra/datalines.h"
 
+#include "dataread/buffered_file.h"
+#include "dataread/labelled_file.h"
+#include "platform/messages.h"
 #include "platform/profile.h"
 
 namespace orven {
 namespace {
-
-constexpr int16_t EnergyMuType = 102;
 
 UserFormat &currentFormat(AppState &app) {
     // The record lives in the application's buffer of exactly its size.
@@ -33,6 +35,41 @@ void load(AppState &app, std::unique_ptr<Spectrum> s, LoadingHost &host) {
     host.recalculate(added, true);
 }
 
+bool inSet(const TypeSet &set, int code) {
+    return code >= 0 && code < 256 && (set[static_cast<size_t>(code / 8)] >> (code % 8) & 1) != 0;
+}
+
+// The groups of a project: the mu(E) groups as parts, the others as skipped.
+void athenaParts(const std::vector<AthenaGroup> &groups, DataType &t) {
+    for (size_t k = 0; k < groups.size(); ++k) {
+        const AthenaGroup &g = groups[k];
+        const std::string name = g.label.empty() ? g.name : g.label;
+        if (k >= MostParts)
+            t.skipped.push_back(name + " (after the " + std::to_string(MostParts) + "th group)");
+        else if (IsMuGroup(g))
+            t.parts.push_back(ColumnLetter(static_cast<int>(k + 1)));
+        else
+            t.skipped.push_back(name + " (" + (g.readable ? g.recordType : "unreadable") + ")");
+    }
+}
+
+// The blocks of a labelled file that can be read, when there are several.
+void labelledParts(const std::string &path, DataType &t) {
+    dataread::BufferedFile file(path.c_str());
+    DataLines whole(file);
+    dataread::BlockFinder finder;
+    std::string_view line;
+    while (whole.next(line))
+        finder.line(line);
+    std::vector<dataread::DataBlock> blocks = finder.finish();
+    std::vector<char> parts;
+    for (size_t k = 0; k < blocks.size() && k < MostParts; ++k)
+        if (blocks[k].certain())
+            parts.push_back(ColumnLetter(static_cast<int>(k + 1)));
+    if (parts.size() > 1)
+        t.parts = std::move(parts);
+}
+
 } // namespace
 
 TypeSet TypeSetOf(std::initializer_list<int> codes, int rangeFirst, int rangeLast) {
@@ -49,23 +86,34 @@ TypeSet TypeSetOf(std::initializer_list<int> codes, int rangeFirst, int rangeLas
 }
 
 TypeSet SpectrumTypes() {
-    return TypeSetOf({102, 104, 107}, 112, 200);
+    return TypeSetOf({EnergyMuType, FeffXmuType, CurrentsType, XdiType, LabelledType, AthenaType},
+                     FirstUserFormatType, 200);
 }
 
 DataType DetermineDataType(AppState &app, const std::string &path, const TypeSet &allowed) {
     DataType result;
+    if (inSet(allowed, AthenaType) && MayBeAthenaProject(path)) {
+        if (std::optional<std::vector<AthenaGroup>> groups = ReadAthenaProject(path)) {
+            result.type = AthenaType;
+            athenaParts(*groups, result);
+            return result;
+        }
+    }
     auto determine = Lib()._DETERMINETYPE;
     if (!determine)
         return result;
     UserFormat &format = currentFormat(app);
-    bool twoColumns = determine(allowed.data(), path.c_str(), app.SettingsPath.c_str(),
+    bool twoColumns = determine(allowed.data(), path.c_str(), SettingsForTypeDetermination(app),
                                 app.FormatsPath.c_str(), &result.type, &format, 1, 0) != 0;
     if (twoColumns)
         result.type = EnergyMuType;
-    if (result.type >= 112 && result.type <= 161 && format.SeparateColumns) {
+    if (result.type >= FirstUserFormatType && result.type <= LastUserFormatType &&
+        format.SeparateColumns) {
         result.separateColumns = true;
         result.columns = SeparateColumnRange(format);
     }
+    if (result.type == LabelledType)
+        labelledParts(path, result);
     return result;
 }
 
@@ -77,10 +125,25 @@ std::unique_ptr<Spectrum> NewSpectrumFor(AppState &app, const std::string &name,
     return newSpectrum(app, name, LongForm(FullPathOf(name)), type);
 }
 
-std::vector<std::unique_ptr<Spectrum>> SpectraForFile(AppState &app, const std::string &file) {
+std::vector<std::unique_ptr<Spectrum>> SpectraForFile(AppState &app, const std::string &file,
+                                                      Window owner) {
     std::vector<std::unique_ptr<Spectrum>> spectra;
     const std::string fullPath = LongForm(FullPathOf(file));
     DataType t = DetermineDataType(app, fullPath, SpectrumTypes());
+    if (!t.skipped.empty()) {
+        std::string text = "These groups of the project hold no mu(E) spectrum and are skipped:";
+        for (const std::string &group : t.skipped)
+            text += "\n" + group;
+        platform::MessageBox(owner, text, FileNameOf(fullPath), platform::Icon::Exclamation);
+    }
+    if (!t.parts.empty() || t.type == AthenaType) {
+        for (char part : t.parts) {
+            auto s = newSpectrum(app, file, fullPath, t.type);
+            s->SeparateColumn = part;
+            spectra.push_back(std::move(s));
+        }
+        return spectra;
+    }
     if (!t.separateColumns) {
         spectra.push_back(newSpectrum(app, file, fullPath, t.type));
         return spectra;
@@ -100,7 +163,7 @@ void DropFiles(AppState &app, const std::vector<std::string> &files, LoadingHost
                                  LongForm(FullPathOf(files.front())));
     host.leaveEmptyState();
     for (const std::string &file : files)
-        for (std::unique_ptr<Spectrum> &s : SpectraForFile(app, file))
+        for (std::unique_ptr<Spectrum> &s : SpectraForFile(app, file, host.readerHost().owner()))
             load(app, std::move(s), host);
     host.refreshAfterLoading();
 }

@@ -38,7 +38,8 @@ private:
 /// A set of file type codes for the type recognition: bit k of byte k / 8 for code k.
 using TypeSet = std::array<uint8_t, 32>;
 TypeSet TypeSetOf(std::initializer_list<int> codes, int rangeFirst = 0, int rangeLast = -1);
-/// The types read as spectra: 102, 104, 107 and the user formats 112 … 200.
+/// The types read as spectra: 102, 104, 107, the user formats 112 … 200, XDI (201), labelled
+/// columns (202) and Athena projects (203).
 TypeSet SpectrumTypes();
 
 /// The recognised type of a file.
@@ -47,10 +48,21 @@ struct DataType {
     /// A user format that loads its i1 columns as separate spectra, one per column.
     bool separateColumns = false;
     ColumnRange columns{};
+    /// A file of several spectra (a SPEC file's scans, an Athena project's mu(E) groups): the
+    /// letter of each one's place in the file, as its spectrum's SeparateColumn.
+    std::vector<char> parts;
+    /// The groups of an Athena project that are no spectra, each with its record type.
+    std::vector<std::string> skipped;
 };
 
+/// The most spectra one file gives as parts: as many as there are letters.
+constexpr size_t MostParts = 52;
+
 /// The type of the file at `path` among `allowed`, filling the application's current format. A
-/// plain two-column file is an E,mu file (102) whatever else was found.
+/// plain two-column file is an E,mu file (102) whatever else was found. An Athena project
+/// (type 203) is recognised first, when it is allowed; the scans of a labelled file (202) and
+/// the groups of a project are listed in `parts` when there are more than one or, for a
+/// project, always.
 DataType DetermineDataType(AppState &app, const std::string &path, const TypeSet &allowed);
 
 /// The reading context of the application: its settings, formats and current format.
@@ -61,8 +73,11 @@ ReadContext ReadContextOf(AppState &app, ReaderHost &host);
 std::unique_ptr<Spectrum> NewSpectrumFor(AppState &app, const std::string &name, int16_t type);
 
 /// The new spectra of a data file as dropping makes them: its type recognised among the spectrum
-/// types, one spectrum, or one per column of a separate-column format; not yet read.
-std::vector<std::unique_ptr<Spectrum>> SpectraForFile(AppState &app, const std::string &file);
+/// types, one spectrum, or one per column of a separate-column format or per part of the file;
+/// not yet read. The groups of an Athena project that are no spectra are named in one message
+/// (owned by `owner`).
+std::vector<std::unique_ptr<Spectrum>> SpectraForFile(AppState &app, const std::string &file,
+                                                      Window owner = nullptr);
 
 /// The files dropped on the main window: [Directories] `Load` := the first file's full path;
 /// each file becomes one spectrum (or one per column of a separate-column format), appended,

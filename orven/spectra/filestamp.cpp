@@ -7,6 +7,10 @@
 namespace orven {
 
 bool StampFileTime(const std::string &path) {
+    // A device or pipe written in place keeps its times.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
     std::time_t now = std::time(nullptr);
     std::tm local{};
     if (!localtime_r(&now, &local))

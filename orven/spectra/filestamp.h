@@ -7,7 +7,8 @@
 namespace orven {
 
 /// Sets the modification time of `path` to now (local time) with the seconds set to 10; the
-/// access time is left alone. False when the time could not be set.
+/// access time is left alone. False when the time could not be set, and for anything but a
+/// regular file (a device or pipe an output was written to keeps its times).
 bool StampFileTime(const std::string &path);
 
 } // namespace orven

@@ -1,5 +1,6 @@
 #include "spectra/keyio.h"
 
+#include "processing/grid.h"
 #include "spectra/formula.h"
 #include "spectra/numbers.h"
 
@@ -53,22 +54,63 @@ std::string KeyReader::text(std::string_view key, std::string_view fallback, siz
     return v;
 }
 
-bool KeyReader::boolean(std::string_view key, bool fallback) const {
-    return integer(key, fallback ? 1 : 0) == 1;
+namespace {
+
+// The value of the text's leading digits, with its sign; 0 when it has none. Texts beyond the
+// range of long long read as its ends, which no key's range reaches.
+long long leadingInteger(const std::string &text) {
+    return std::strtoll(text.c_str(), nullptr, 10);
 }
 
-int KeyReader::integer(std::string_view key, int fallback) const {
+} // namespace
+
+void RangeReport::note(std::string_view section, std::string_view key, std::string_view value) {
+    std::string entry;
+    entry.append("[").append(section).append("] ").append(key).append("=").append(value);
+    m_entries.push_back(std::move(entry));
+}
+
+std::string RangeReport::text(const std::string &file) const {
+    constexpr size_t Shown = 10;
+    std::string text = file + ": values out of range were replaced by their defaults: ";
+    for (size_t i = 0; i < m_entries.size() && i < Shown; ++i)
+        text += (i > 0 ? ", " : "") + m_entries[i];
+    if (m_entries.size() > Shown)
+        text += " and " + std::to_string(m_entries.size() - Shown) + " more";
+    return text;
+}
+
+void KeyReader::outOfRange(std::string_view key) const {
+    if (m_report)
+        m_report->note(m_section, key, m_profile.text(m_section, key, ""));
+}
+
+bool KeyReader::boolean(std::string_view key, bool fallback) const {
+    auto v = m_profile.value(m_section, key);
+    return v ? leadingInteger(*v) == 1 : fallback;
+}
+
+int KeyReader::integer(std::string_view key, int fallback, int low, int high) const {
     auto v = m_profile.value(m_section, key);
     if (!v)
         return fallback;
-    return static_cast<int>(std::strtol(v->c_str(), nullptr, 10));
+    const long long value = leadingInteger(*v);
+    if (value < low || value > high) {
+        outOfRange(key);
+        return fallback;
+    }
+    return static_cast<int>(value);
 }
 
 int16_t KeyReader::integerText(std::string_view key, std::string_view missing, int16_t bad,
                                size_t buffer) const {
     auto v = ParseInteger(text(key, missing, buffer));
-    if (!v || *v < -32768 || *v > 32767)
+    if (!v)
         return bad;
+    if (*v < INT16_MIN || *v > INT16_MAX) {
+        outOfRange(key);
+        return bad;
+    }
     return static_cast<int16_t>(*v);
 }
 
@@ -105,8 +147,13 @@ const platform::Profile &ProfileSections::operator[](std::string_view name) cons
     return it == m_sections.end() ? m_empty : it->second;
 }
 
+bool ProfileSections::contains(std::string_view name) const {
+    return m_sections.count(lowerCase(trimmed(name))) > 0;
+}
+
 void KeyWriter::text(std::string_view key, std::string_view value) {
-    m_profile.set(m_section, key, value);
+    if (!m_profile.set(m_section, key, value))
+        m_refused = true;
 }
 void KeyWriter::boolean(std::string_view key, bool value) {
     text(key, value ? "1" : "0");
@@ -185,6 +232,11 @@ void ReadSpectrumKeys(const KeyReader &keys, SpectrumParams &p) {
 
     p.WhereEnergy = keys.integerText("WhereEnergy", "-2", -2);
     p.ReperEnergy = keys.real("ReperEnergy", "8979", 8979);
+    // Calibration shifts in reciprocal energy, which needs a positive reference.
+    if (!(p.ReperEnergy > 0)) {
+        keys.outOfRange("ReperEnergy");
+        p.ReperEnergy = 8979;
+    }
     p.EShiftSet = false;
     p.EShift = p.EShift_ref = 0;
     if (p.WhereEnergy == 3) {
@@ -196,7 +248,7 @@ void ReadSpectrumKeys(const KeyReader &keys, SpectrumParams &p) {
     p.SmoothMuDer = static_cast<int16_t>(keys.integer("SmoothMuDer", 0));
     ReadFormula(keys, "response formula", "gau(e,0,4)", p.responseFormula);
     p.muCorr = keys.integerText("muCorr", "-2", -2);
-    p.TypeOfCorrection = static_cast<uint8_t>(keys.integer("TypeOfCorrection", 0));
+    p.TypeOfCorrection = static_cast<uint8_t>(keys.integer("TypeOfCorrection", 0, 0, UINT8_MAX));
     ReadFormula(keys, "correction formula", "1", p.correctionFormula);
     p.Background = ParseBackground(keys.text("Background", "01100000000", 15));
     p.Normalize = keys.integerText("Normalize", "-1", -1);
@@ -210,6 +262,10 @@ void ReadSpectrumKeys(const KeyReader &keys, SpectrumParams &p) {
     p.Transf2NewGrid = keys.boolean("Transf2NewGrid", false);
     p.EMinGrid = keys.real("EMinGrid", "0", 0);
     p.dENew = keys.real("dENew", "0.2", 0.2);
+    if (p.dENew <= MinimumGridStep) {
+        keys.outOfRange("dENew");
+        p.dENew = 0.2;
+    }
     p.BaseLine = keys.integerText("BaseLine", "-2", -2);
     p.BaseLineReg = keys.real("BaseLineReg", "0.1", 0.1);
     p.BaseLineNKnots = static_cast<int16_t>(keys.integer("BaseLineNKnots", 10));

@@ -12,22 +12,41 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace orven {
 
+/// The values of a file that lay outside their key's range and were replaced by the key's
+/// default, kept so that the reading of the whole file reports them in one message.
+class RangeReport {
+public:
+    void note(std::string_view section, std::string_view key, std::string_view value);
+    bool empty() const { return m_entries.empty(); }
+    /// "<file>: values out of range were replaced by their defaults: [Spectra] Count=…, …"
+    std::string text(const std::string &file) const;
+
+private:
+    std::vector<std::string> m_entries;
+};
+
 class KeyReader {
 public:
-    KeyReader(const platform::Profile &profile, std::string section)
-        : m_profile(profile), m_section(std::move(section)) {}
+    /// Reads keys of `section`; values out of their range are noted in `report` when given.
+    KeyReader(const platform::Profile &profile, std::string section, RangeReport *report = nullptr)
+        : m_profile(profile), m_section(std::move(section)), m_report(report) {}
 
     /// The stored text cut to `buffer` − 1 characters, or `fallback` when missing.
     std::string text(std::string_view key, std::string_view fallback, size_t buffer = 256) const;
     /// True only when the value reads as the integer 1.
     bool boolean(std::string_view key, bool fallback) const;
-    /// The integer value of the text (0 when it is not one); `fallback` when missing.
-    int integer(std::string_view key, int fallback) const;
+    /// The integer value of the text's leading digits (0 when it has none); `fallback` when the
+    /// key is missing or its value lies outside `low` … `high` (a 16-bit field unless said
+    /// otherwise), which is noted as out of range.
+    int integer(std::string_view key, int fallback, int low = INT16_MIN,
+                int high = INT16_MAX) const;
     /// An integer read from a text of `buffer` bytes: `missing` when the key is missing,
-    /// `bad` when the text is not a 16-bit integer.
+    /// `bad` when the text is not a 16-bit integer (noted as out of range when it is an integer
+    /// outside that range).
     int16_t integerText(std::string_view key, std::string_view missing, int16_t bad,
                         size_t buffer = 30) const;
     /// A real read from a text of `buffer` bytes: `missing` when the key is missing, `bad` when
@@ -36,10 +55,13 @@ public:
                 size_t buffer = 13) const;
     LineSpec line(std::string_view key, std::string_view fallback) const;
     bool has(std::string_view key) const { return m_profile.value(m_section, key).has_value(); }
+    /// Notes the stored value of `key` as out of its range.
+    void outOfRange(std::string_view key) const;
 
 private:
     const platform::Profile &m_profile;
     std::string m_section;
+    RangeReport *m_report;
 };
 
 /// A profile file split into its sections, so that each section of a large file (a project of
@@ -51,6 +73,8 @@ public:
     /// The first section named `name` (compared without regard to letter case) as a profile of
     /// its own, or an empty profile.
     const platform::Profile &operator[](std::string_view name) const;
+    /// Whether the file holds a section named `name`.
+    bool contains(std::string_view name) const;
 
 private:
     std::unordered_map<std::string, platform::Profile> m_sections;
@@ -61,6 +85,10 @@ class KeyWriter {
 public:
     KeyWriter(platform::Profile &profile, std::string section)
         : m_profile(profile), m_section(std::move(section)) {}
+
+    /// A value was refused because it holds a line break or NUL (see platform::Profile::set):
+    /// the section does not hold all it should.
+    bool refused() const { return m_refused; }
 
     void text(std::string_view key, std::string_view value);
     void boolean(std::string_view key, bool value);
@@ -74,6 +102,7 @@ public:
 private:
     platform::Profile &m_profile;
     std::string m_section;
+    bool m_refused = false;
 };
 
 /// The settings key of each curve style, and its visibility key where it has one.
@@ -104,6 +133,8 @@ void ReadFormula(const KeyReader &keys, std::string_view key, std::string_view f
 /// is set), the derivative smoothing, the response and correction formulas, the mu correction,
 /// the background, the normalization, the energy limits, the new grid, the base line with its
 /// knots, and the fit's convolution and response formula. `vis_convOfDeconv` becomes true.
+/// Integers outside their field's range and a grid step the grid cannot use (at most 0.0001)
+/// take their defaults and are noted in the reader's report.
 void ReadSpectrumKeys(const KeyReader &keys, SpectrumParams &p);
 
 /// The 11 background switches as '0'/'1' characters, and back (only '1' means true).

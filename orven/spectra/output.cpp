@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <vector>
 
 namespace orven {
@@ -51,13 +52,17 @@ OutputOptions ReadOutputOptions(const platform::Profile &settings) {
     OutputOptions options;
     for (const OutputOptionInfo &info : OutputOptionTable)
         options[info.option] = keys.boolean(info.key, info.defaultValue);
+    options.fullPrecision = keys.boolean(FullPrecisionKey, false);
     return options;
 }
 
 void WriteOutputOptions(platform::Profile &settings, const OutputOptions &options) {
+    const bool precisionKept = settings.value(OutputFormatSection, FullPrecisionKey).has_value();
     KeyWriter keys(settings, OutputFormatSection);
     for (const OutputOptionInfo &info : OutputOptionTable)
         keys.boolean(info.key, options[info.option]);
+    if (options.fullPrecision || precisionKept)
+        keys.boolean(FullPrecisionKey, options.fullPrecision);
 }
 
 namespace {
@@ -97,7 +102,8 @@ const Curve *columnCurve(const Spectrum &s, OutputOption o) {
 }
 
 // Whether the spectrum has what the column writes: its curve, and the switch that makes the
-// curve meaningful. A file read without currents (type below 107) has placeholder i0 and i1.
+// curve meaningful. A file read without currents (type below 107, or a type above the user
+// formats whose file held no currents) has placeholder i0 and i1.
 bool columnAvailable(const Spectrum &s, OutputOption o, bool isPCA) {
     if (!columnCurve(s, o))
         return false;
@@ -105,7 +111,7 @@ bool columnAvailable(const Spectrum &s, OutputOption o, bool isPCA) {
     switch (o) {
     case OutputOption::I0:
     case OutputOption::I1:
-        return s.FileType >= 107;
+        return s.HasCurrents || (s.FileType >= 107 && s.FileType <= 200);
     case OutputOption::ConvOfDeconvolvedMu:
         return s.HasConvOfDeconv != 0;
     case OutputOption::Preedge:
@@ -127,29 +133,62 @@ bool validIndex(const SpectrumList &spectra, int index) {
     return index >= 0 && index < spectra.count();
 }
 
-// The 0-based indices of the spectra the choices concern.
+// The 0-based indices of the spectra the choices concern. A spectrum whose file could not be
+// read holds only the placeholder: it is not written and does not narrow the common rows.
 std::vector<int> concerned(const OutputOptions &options, const OutputSource &source) {
     std::vector<int> indices;
+    auto add = [&](int i) {
+        if (!source.spectra.at(i).ReadFailed)
+            indices.push_back(i);
+    };
     if (!options[OutputOption::OnlyCurrentSpectrum]) {
         for (int i = 0; i < source.spectra.count(); ++i)
-            indices.push_back(i);
+            add(i);
     } else if (validIndex(source.spectra, source.current)) {
-        indices.push_back(source.current);
+        add(source.current);
     }
     return indices;
+}
+
+// The point indices all the spectra share: rows are matched by index.
+struct CommonRows {
+    int first = 0, last = MaxPointIndex;
+    int count() const { return std::max(last - first + 1, 0); }
+};
+
+CommonRows commonRows(const SpectrumList &spectra, const std::vector<int> &indices) {
+    CommonRows rows;
+    for (int index : indices) {
+        const SpectrumParams &p = spectra.at(index).Params;
+        rows.first = std::max<int>(rows.first, p.WorkFirst);
+        rows.last = std::min<int>(rows.last, p.WorkLast);
+    }
+    return rows;
+}
+
+int pointCount(const Spectrum &s) {
+    return std::max(s.Params.WorkLast - s.Params.WorkFirst + 1, 0);
 }
 
 // The rows of numbers, written into a buffer of their own and moved to the text in large pieces:
 // a number costs a few stores instead of an append to the text.
 class RowWriter {
 public:
-    explicit RowWriter(std::string &text) : m_text(text) {}
+    RowWriter(std::string &text, bool fullPrecision)
+        : m_text(text), m_fullPrecision(fullPrecision) {}
     void put(char c) {
         makeRoom(1);
         m_chunk[m_used++] = c;
     }
-    // With five decimals, as every number of an output file.
+    // With five decimals, or the shortest text that reads back to the same double.
     void number(double value) {
+        if (m_fullPrecision) {
+            makeRoom(ShortestRoom);
+            char *at = m_chunk.data() + m_used;
+            m_used = static_cast<size_t>(std::to_chars(at, at + ShortestRoom, value).ptr -
+                                         m_chunk.data());
+            return;
+        }
         makeRoom(FixedQuickRoom);
         if (char *end = WriteFixedQuickly(m_chunk.data() + m_used, value, 5)) {
             m_used = static_cast<size_t>(end - m_chunk.data());
@@ -168,7 +207,10 @@ private:
         if (m_used + bytes > m_chunk.size())
             finish();
     }
+    /// The longest shortest text of a double: "-2.2250738585072014e-308".
+    static constexpr size_t ShortestRoom = 32;
     std::string &m_text;
+    bool m_fullPrecision;
     std::array<char, 8192> m_chunk;
     size_t m_used = 0;
 };
@@ -219,13 +261,8 @@ std::optional<std::string> OutputFileText(const OutputSource &source, OutputOpti
     const bool commonEnergy = options[OutputOption::CommonEnergyColumn];
     const std::vector<OutputOption> columns = chosenColumns(options);
 
-    // Rows are matched by point index: the range all spectra share.
-    int first = 0, last = MaxPointIndex;
-    for (int index : spectra) {
-        const SpectrumParams &p = source.spectra.at(index).Params;
-        first = std::max<int>(first, p.WorkFirst);
-        last = std::min<int>(last, p.WorkLast);
-    }
+    const CommonRows common = commonRows(source.spectra, spectra);
+    const int first = common.first, last = common.last;
 
     std::string text;
     for (size_t n = 0; n < spectra.size(); ++n) {
@@ -254,7 +291,7 @@ std::optional<std::string> OutputFileText(const OutputSource &source, OutputOpti
     if (last >= first)
         text.reserve(text.size() +
                      static_cast<size_t>(last - first + 1) * (curves.size() * 12 + 2));
-    RowWriter rows(text);
+    RowWriter rows(text, options.fullPrecision);
     for (int i = first; i <= last; ++i) {
         const size_t k = static_cast<size_t>(i);
         for (size_t c = 0; c < curves.size(); ++c) {
@@ -269,11 +306,39 @@ std::optional<std::string> OutputFileText(const OutputSource &source, OutputOpti
     return text;
 }
 
+std::optional<std::string> CommonRowsText(const OutputSource &source, OutputOptions options) {
+    UpdateOutputControls(options, source);
+    const SpectrumList &spectra = source.spectra;
+    const std::vector<int> indices = concerned(options, source);
+    if (indices.size() < 2 || commonRows(spectra, indices).count() >= 2)
+        return std::nullopt;
+    const auto number = [](int index) { return std::to_string(index + 1); };
+    int fewest = indices.front(), latestFirst = indices.front(), earliestLast = indices.front();
+    for (int index : indices) {
+        const SpectrumParams &p = spectra.at(index).Params;
+        if (pointCount(spectra.at(index)) < pointCount(spectra.at(fewest)))
+            fewest = index;
+        if (p.WorkFirst > spectra.at(latestFirst).Params.WorkFirst)
+            latestFirst = index;
+        if (p.WorkLast < spectra.at(earliestLast).Params.WorkLast)
+            earliestLast = index;
+    }
+    if (pointCount(spectra.at(fewest)) <= 1)
+        return "The output file holds one row at most: spectrum " + number(fewest) +
+               " has no more than one point";
+    return "The output file holds one row at most: spectra " +
+           number(std::min(latestFirst, earliestLast)) + " and " +
+           number(std::max(latestFirst, earliestLast)) + " share no more than one point index";
+}
+
 OutputResult WriteOutputFile(const std::string &path, const OutputSource &source,
                              const OutputOptions &options, platform::Durability durability) {
     const std::optional<std::string> text = OutputFileText(source, options);
-    if (!text || !platform::WriteFileAtomically(path, *text, durability))
-        return {false, "Cannot write the file"};
+    const platform::WriteResult written =
+        text ? platform::WriteFileAtomically(path, *text, durability)
+             : platform::WriteResult{false, NothingToWrite};
+    if (!written)
+        return {false, platform::CannotWriteText(path, written)};
     StampFileTime(path);
     return {true, {}};
 }

@@ -57,9 +57,15 @@ constexpr int OwnEnergyColumnsControl = 154; ///< "own energy for each spectrum"
 /// The settings section of the choices.
 constexpr const char *OutputFormatSection = "OutputFormat";
 
+/// The settings key of the numbers' precision: 0 (the default) five decimals, 1 full precision.
+constexpr const char *FullPrecisionKey = "FullPrecision";
+
 /// The output choices, with their defaults.
 struct OutputOptions {
     std::array<bool, OutputOptionCount> on = defaults();
+    /// Numbers with the shortest text that reads back to the same double, instead of five
+    /// decimals.
+    bool fullPrecision = false;
 
     bool &operator[](OutputOption o) { return on[static_cast<size_t>(o)]; }
     bool operator[](OutputOption o) const { return on[static_cast<size_t>(o)]; }
@@ -71,7 +77,8 @@ struct OutputOptions {
 /// Each choice from [OutputFormat]: true only when the value reads as the integer 1, the
 /// default when the key is missing.
 OutputOptions ReadOutputOptions(const platform::Profile &settings);
-/// All fifteen keys into [OutputFormat] as "1" or "0", in table order.
+/// All fifteen keys into [OutputFormat] as "1" or "0", in table order; then the precision, when
+/// it is full or the settings hold it already (so that files of the default stay as they were).
 void WriteOutputOptions(platform::Profile &settings, const OutputOptions &options);
 
 /// What an output file is made from: the spectra, the 0-based index of the current one and the
@@ -99,13 +106,26 @@ OutputControls UpdateOutputControls(OutputOptions &options, const OutputSource &
 
 /// The bytes of the output file for the choices (made to fit the spectra first, as the dialog
 /// does): the header line, then one line per point index of the common working range, values
-/// with five decimals, TAB-separated, lines ended by CR LF. Nothing when there is no spectrum
-/// to write (an empty list, or "only current spectrum" without a valid current one).
+/// with five decimals (or in full precision), TAB-separated, lines ended by CR LF. A spectrum whose
+/// data file could not be read (`ReadFailed`) is left out, and so are its columns. Nothing when
+/// there is no spectrum to write (an empty list, "only current spectrum" without a valid current
+/// one, or only spectra whose files could not be read).
 std::optional<std::string> OutputFileText(const OutputSource &source, OutputOptions options);
+
+/// Why the output of several spectra holds one row at most: the spectrum with at most one point
+/// (a special spectrum that cannot be formed, for instance), or the two whose point ranges
+/// share at most one index. Nothing when the rows are not so cut, or only one spectrum is
+/// written.
+std::optional<std::string> CommonRowsText(const OutputSource &source, OutputOptions options);
+
+/// Why an output file is not written when no spectrum holds data to write.
+constexpr const char *NothingToWrite = "no spectrum holds data read from its file";
 
 struct OutputResult {
     bool ok = false;
-    std::string message; ///< shown when not ok: caption "Error", exclamation icon, no owner
+    /// Shown when not ok (caption "Error", exclamation icon, no owner): "Cannot write the file
+    /// <path>: <reason>".
+    std::string message;
 };
 
 /// Writes the output file to `path` in one piece (a failed write leaves any old file as it

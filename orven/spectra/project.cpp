@@ -5,6 +5,7 @@
 #include "processing/recalculate.h"
 #include "processing/special.h"
 #include "shell/libraries.h"
+#include "spectra/filecheck.h"
 #include "spectra/filestamp.h"
 #include "spectra/keyio.h"
 #include "spectra/projectkeys.h"
@@ -12,8 +13,7 @@
 #include "platform/messages.h"
 #include "platform/profile.h"
 
-#include <fstream>
-#include <sstream>
+#include <climits>
 
 namespace orven {
 namespace {
@@ -24,12 +24,19 @@ std::string spectrumSection(int number) {
 
 // Each section is made in a profile of its own: a new file holds every key once, so joining the
 // sections gives the file that writing key by key gives, in time proportional to its size.
-template <class Write> std::string sectionText(const std::string &name, Write write) {
+// Nothing when a value was refused.
+template <class Write>
+std::optional<std::string> sectionText(const std::string &name, Write write) {
     platform::Profile section;
     KeyWriter keys(section, name);
     write(keys);
+    if (keys.refused())
+        return std::nullopt;
     return section.serialize();
 }
+
+/// The kinds of special spectra (average, difference, rms).
+constexpr int16_t FirstSpecialKind = 1, LastSpecialKind = 3;
 
 constexpr int16_t UnknownType = 100;
 constexpr int16_t EnergyMuType = 102;
@@ -41,15 +48,17 @@ void showError(Window owner, const std::string &text, const std::string &caption
     platform::MessageBox(owner, text, caption, platform::Icon::Exclamation);
 }
 
-std::optional<std::string> readProjectFile(const std::string &path) {
-    if (FileAttributesOf(path) != AttributeNormal)
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+// The bytes of the project file; nothing after the message saying why it cannot be read.
+std::optional<std::string> readProjectFile(const std::string &path, Window owner) {
+    std::string bytes;
+    const platform::ReadResult read = platform::ReadTextFile(path, bytes);
+    if (read)
+        return bytes;
+    showError(owner,
+              read.status == platform::ReadStatus::Missing ? "Cannot find file \"" + path + "\""
+                                                           : platform::CannotReadText(path, read),
+              "Error");
+    return std::nullopt;
 }
 
 bool isDataFile(const std::string &path) {
@@ -83,12 +92,21 @@ int16_t typeFromFormat(AppState &app, Spectrum &s, const KeyReader &keys, Reader
         return FeffXmuType;
     if (format == "CurrentsGeneral")
         return CurrentsType;
-    auto canRead = Lib()._CANREADUSERFORMAT;
-    if (canRead && canRead(format.c_str(), &ReadContextOf(app, reader).format)) {
-        s.Format = format;
+    const auto takeSeparateColumn = [&keys, &s] {
         const std::string column = keys.text("Separate Column", "0", 25);
         if (!column.empty() && column.front() != '0')
             s.SeparateColumn = column.front();
+    };
+    // The types read by column names: the letter names the scan or group of the file.
+    if (const int16_t type = BuiltInTypeOfFormat(format); type > UserFormatType) {
+        s.Format = format;
+        takeSeparateColumn();
+        return type;
+    }
+    auto canRead = Lib()._CANREADUSERFORMAT;
+    if (canRead && canRead(format.c_str(), &ReadContextOf(app, reader).format)) {
+        s.Format = format;
+        takeSeparateColumn();
         return UserFormatType;
     }
     s.Format = "none";
@@ -96,14 +114,23 @@ int16_t typeFromFormat(AppState &app, Spectrum &s, const KeyReader &keys, Reader
 }
 
 // The spectrum of one section, not yet read; nothing (after its message) when its data file
-// cannot be found or is of no known type.
-std::unique_ptr<Spectrum> spectrumOf(AppState &app, const KeyReader &keys,
+// cannot be found or is of no known type, or it is a special spectrum of no known kind.
+std::unique_ptr<Spectrum> spectrumOf(AppState &app, const KeyReader &keys, int number,
                                      const std::string &projectDirectory, ReaderHost &reader) {
-    const std::string file = keys.text("file", " ");
+    const std::string file = keys.text("file", " ", PATH_MAX);
     if (file == "special") {
+        const SpecialDefinition d = ParseSpecialMode(keys.text("ModeTF", "1"));
+        if (d.kind < FirstSpecialKind || d.kind > LastSpecialKind) {
+            showError(reader.owner(),
+                      "Spectrum " + std::to_string(number) + " of the project is special of kind " +
+                          std::to_string(d.kind) +
+                          ", which is none of average (1), difference (2) and rms (3); it is "
+                          "left out",
+                      "Error");
+            return nullptr;
+        }
         auto s =
             CreateSpectrum("special", SpectrumKind::Special, app.DefaultSpectrum.get(), "special");
-        const SpecialDefinition d = ParseSpecialMode(keys.text("ModeTF", "1"));
         DefineSpecial(*s, static_cast<SpecialKind>(d.kind), d.numbered, d.first, d.second);
         return s;
     }
@@ -116,36 +143,61 @@ std::unique_ptr<Spectrum> spectrumOf(AppState &app, const KeyReader &keys,
     auto s = NewSpectrumFor(app, *found, UnknownType);
     s->FileType = typeFromFormat(app, *s, keys, reader);
     if (s->FileType == UnknownType) {
-        showError(reader.owner(), "Unknown data file format", s->FileName);
+        showError(reader.owner(), UnknownTypeText(s->FullPath), s->FileName);
         return nullptr;
     }
     s->Params.ModeTF = static_cast<int16_t>(keys.integer("ModeTF", 1));
     return s;
 }
 
+// Appends `part` to `text`; false (and `text` left as it is) when there is none.
+bool append(std::string &text, const std::optional<std::string> &part) {
+    if (part)
+        text += *part;
+    return part.has_value();
+}
+
+// The spectra that [Spectra] `Count` names but the file holds no section for are left out; one
+// message says how many.
+void reportMissingSections(int missing, int count, const std::string &path, Window owner) {
+    if (missing == 0)
+        return;
+    showError(owner,
+              path + ": " + std::to_string(missing) + " of the " + std::to_string(count) +
+                  " spectra of the project have no section; they were skipped",
+              "Error");
+}
+
 } // namespace
 
-std::string ProjectText(const SpectrumList &spectra, const ProjectState &state) {
-    std::string text = sectionText("Spectra", [&](KeyWriter &keys) {
-        keys.integer("Count", spectra.count());
-        keys.boolean("OnlyCurrSpVis", state.onlyCurrentVisible);
-    });
-    for (int i = 0; i < spectra.count(); ++i)
-        text += sectionText(spectrumSection(i + 1), [&](KeyWriter &keys) {
-            WriteSpectrumSection(keys, spectra.at(i), state.pca.isPCA);
-        });
-    text += sectionText("PCA", [&](KeyWriter &keys) {
-        keys.integer("isPCA", state.pca.isPCA);
-        if (state.pca.on())
-            keys.text("PCASetString", state.pca.PCASetString);
-    });
+std::optional<std::string> ProjectText(const SpectrumList &spectra, const ProjectState &state) {
+    std::string text;
+    bool whole = append(text, sectionText("Spectra", [&](KeyWriter &keys) {
+                            keys.integer("Count", spectra.count());
+                            keys.boolean("OnlyCurrSpVis", state.onlyCurrentVisible);
+                        }));
+    for (int i = 0; whole && i < spectra.count(); ++i)
+        whole = append(text, sectionText(spectrumSection(i + 1), [&](KeyWriter &keys) {
+                           WriteSpectrumSection(keys, spectra.at(i), state.pca.isPCA);
+                       }));
+    whole = whole && append(text, sectionText("PCA", [&](KeyWriter &keys) {
+                                keys.integer("isPCA", state.pca.isPCA);
+                                if (state.pca.on())
+                                    keys.text("PCASetString", state.pca.PCASetString);
+                            }));
+    if (!whole)
+        return std::nullopt;
     return text;
 }
 
 bool SaveProject(const std::string &path, const SpectrumList &spectra, const ProjectState &state,
                  Window owner) {
-    if (!platform::WriteFileAtomically(path, ProjectText(spectra, state))) {
-        showError(owner, "Cannot write the file", "Error");
+    const std::optional<std::string> text = ProjectText(spectra, state);
+    const platform::WriteResult written =
+        text ? platform::WriteFileAtomically(path, *text)
+             : platform::WriteResult{false, "a path or text of the project holds a line break"};
+    if (!written) {
+        showError(owner, platform::CannotWriteText(path, written), "Error");
         return false;
     }
     StampFileTime(path);
@@ -159,16 +211,15 @@ void UnattendedProjectHost::recalculate(Spectrum &s, bool redraw) {
 
 bool LoadProject(AppState &app, const std::string &path, ProjectState &state, ProjectHost &host) {
     ReaderHost &reader = host.readerHost();
-    const std::optional<std::string> bytes = readProjectFile(path);
-    if (!bytes) {
-        showError(reader.owner(), "Cannot find file \"" + path + "\"", "Error");
+    const std::optional<std::string> bytes = readProjectFile(path, reader.owner());
+    if (!bytes)
         return false;
-    }
     const ProfileSections sections(platform::Profile::parse(*bytes));
     const std::string projectPath = LongForm(FullPathOf(path));
 
     host.closeProjectMessage();
-    platform::WriteProfileString(app.SettingsPath, "Directories", "Project", projectPath);
+    if (!app.SettingsReadOnly)
+        platform::WriteProfileString(app.SettingsPath, "Directories", "Project", projectPath);
     if (app.CurrentSpectrum && !app.CurrentSpectrum->IsSpecial)
         AdoptAsDefaults(*app.DefaultSpectrum, *app.CurrentSpectrum);
     host.leaveEmptyState();
@@ -176,18 +227,26 @@ bool LoadProject(AppState &app, const std::string &path, ProjectState &state, Pr
     app.CurrentSpectrum = app.DefaultSpectrum.get();
     app.Spectra.clear();
 
-    const KeyReader spectra(sections["Spectra"], "Spectra");
+    RangeReport outOfRange;
+    const KeyReader spectra(sections["Spectra"], "Spectra", &outOfRange);
     const int count = spectra.integer("Count", 1);
     state.onlyCurrentVisible = spectra.boolean("OnlyCurrSpVis", false);
     const std::string projectDirectory = DirectoryOf(projectPath);
+    int missing = 0;
     for (int i = 1; i <= count; ++i) {
         const std::string section = spectrumSection(i);
+        if (!sections.contains(section)) {
+            ++missing;
+            continue;
+        }
         const platform::Profile &keys = sections[section];
-        if (auto s = spectrumOf(app, KeyReader(keys, section), projectDirectory, reader)) {
-            ReadSpectrumSection(keys, section, *s);
+        if (auto s = spectrumOf(app, KeyReader(keys, section, &outOfRange), i, projectDirectory,
+                                reader)) {
+            ReadSpectrumSection(keys, section, *s, &outOfRange);
             app.Spectra.append(std::move(s));
         }
     }
+    reportMissingSections(missing, count, path, reader.owner());
 
     const ReadContext context = ReadContextOf(app, reader);
     for (int i = 0; i < app.Spectra.count(); ++i) {
@@ -211,8 +270,10 @@ bool LoadProject(AppState &app, const std::string &path, ProjectState &state, Pr
         host.fittingHost().refreshFitting();
     }
 
-    const KeyReader pca(sections["PCA"], "PCA");
+    const KeyReader pca(sections["PCA"], "PCA", &outOfRange);
     state.pca.isPCA = static_cast<int16_t>(pca.integer("isPCA", 0));
+    if (!outOfRange.empty())
+        showError(reader.owner(), outOfRange.text(path), "Error");
     PCAResult components;
     if (state.pca.on())
         components = RunPCA(state.pca, pca.text("PCASetString", "all"), state.kept, app.Spectra,

@@ -28,12 +28,13 @@ struct ProjectState {
 };
 
 /// The bytes of the project file of `spectra` and `state`: [Spectra], one section per spectrum
-/// with its keys in the order of the format, [PCA]; lines ended by CR LF.
-std::string ProjectText(const SpectrumList &spectra, const ProjectState &state);
+/// with its keys in the order of the format, [PCA]; lines ended by CR LF. Nothing when a path or
+/// text to store holds a line break, which would make lines of its own.
+std::optional<std::string> ProjectText(const SpectrumList &spectra, const ProjectState &state);
 
 /// Writes the project to `path` in one piece, so that a failed write leaves any old file as it
-/// was, and stamps it with seconds 10. A failure shows "Cannot write the file" (caption "Error",
-/// owned by `owner`) and gives false.
+/// was, and stamps it with seconds 10. A failure shows "Cannot write the file <path>: <reason>"
+/// (caption "Error", owned by `owner`) and gives false.
 bool SaveProject(const std::string &path, const SpectrumList &spectra, const ProjectState &state,
                  Window owner);
 
@@ -91,8 +92,12 @@ private:
 /// recalculated in order, the fit of every spectrum with fitting on is evaluated once, the
 /// principal components are computed when the project has them on, and the last spectrum
 /// becomes current. `state` takes [Spectra] `OnlyCurrSpVis` and [PCA].
+/// Spectra that `Count` names without a section in the file are skipped with one message that
+/// says how many; a special spectrum of no known kind is left out after its message; values
+/// outside their key's range take the key's default and are named in one message.
 /// A project file that cannot be read changes nothing: it shows "Cannot find file" with its path
-/// and gives false.
+/// (or "Cannot read the file <path>: <reason>" when it is no regular file of a sane size) and
+/// gives false.
 bool LoadProject(AppState &app, const std::string &path, ProjectState &state, ProjectHost &host);
 
 } // namespace orven

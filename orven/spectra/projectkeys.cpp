@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <vector>
 
 namespace orven {
@@ -91,7 +92,8 @@ std::vector<long> fitParameterNumbers(const platform::Profile &project, const st
 // one missing key, if any, give the whole list: a huge ParamsCount costs nothing.
 void readFitParameters(const platform::Profile &project, const std::string &section,
                        const KeyReader &keys, FitParameterList &list) {
-    const long count = keys.integer("ParamsCount", 0);
+    // The count is not a 16-bit field: a huge one costs nothing (see below).
+    const long count = keys.integer("ParamsCount", 0, INT_MIN, INT_MAX);
     if (count <= 0)
         return;
     const std::vector<long> present = fitParameterNumbers(project, section, count);
@@ -244,9 +246,9 @@ void WriteSpectrumSection(KeyWriter &keys, const Spectrum &s, int16_t isPCA) {
         writeStyle(keys, p, Style::PCA);
 }
 
-void ReadSpectrumSection(const platform::Profile &project, const std::string &section,
-                         Spectrum &s) {
-    const KeyReader keys(project, section);
+void ReadSpectrumSection(const platform::Profile &project, const std::string &section, Spectrum &s,
+                         RangeReport *report) {
+    const KeyReader keys(project, section, report);
     SpectrumParams &p = s.Params;
     ReadSpectrumKeys(keys, p);
     p.ConvDeconv = static_cast<int16_t>(keys.integer("ConvDeconv", 0));

@@ -49,8 +49,10 @@ void WriteSpectrumSection(KeyWriter &keys, const Spectrum &s, int16_t isPCA);
 /// Reads every parameter key of a spectrum section into `s`, whatever the conditions they were
 /// written under, with their defaults and fallbacks; formulas are compiled. With `Fitting` > 0
 /// the fitting formula counts as accepted and the fit parameters replace any the spectrum had.
-/// `ModeTF` is the caller's: it tells how the spectrum is made.
-void ReadSpectrumSection(const platform::Profile &project, const std::string &section, Spectrum &s);
+/// `ModeTF` is the caller's: it tells how the spectrum is made. Values out of their key's range
+/// take the key's default and are noted in `report` when given.
+void ReadSpectrumSection(const platform::Profile &project, const std::string &section, Spectrum &s,
+                         RangeReport *report = nullptr);
 
 /// The message a project shows when it is opened: its caption and its lines, each followed by
 /// CR LF.

@@ -6,6 +6,7 @@
 #include "spectra/spectrum.h"
 
 #include "dataread.h"
+#include "dataread/file_types.h"
 #include "platform/window.h"
 
 #include <string>
@@ -57,6 +58,25 @@ struct ReadContext {
     ReaderHost &host;
 };
 
+/// File types read as spectra.
+constexpr int16_t EnergyMuType = 102;
+constexpr int16_t FeffXmuType = 104;
+constexpr int16_t CurrentsType = 107;
+constexpr int16_t FirstUserFormatType = 112;
+constexpr int16_t LastUserFormatType = 161;
+constexpr int16_t XdiType = dataread::TypeXdi;
+constexpr int16_t LabelledType = dataread::TypeLabelled;
+constexpr int16_t AthenaType = dataread::TypeAthenaProject;
+
+/// The `Format` that a reading of the built-in types beyond the original three leaves.
+constexpr const char *XdiFormat = "XDI";
+constexpr const char *LabelledFormat = "Labelled columns";
+constexpr const char *AthenaFormat = "Athena project";
+
+/// The built-in type whose readings leave `format` in `Format` ("Edge", "XDI", …); 0 for a
+/// format that is none of them.
+int16_t BuiltInTypeOfFormat(std::string_view format);
+
 /// The first and last column letter of a format that loads its i1 columns as separate spectra.
 struct ColumnRange {
     char first, last;
@@ -67,9 +87,13 @@ ColumnRange SeparateColumnRange(const UserFormat &format);
 std::string SplitLineToTabs(std::string_view line);
 
 /// Fills `s` from its data file by its FileType, Format, SeparateColumn and ModeTF: the curves,
-/// LastIndex, Description, Format, HeaderText, HasReference, the index range and the automatic
-/// pre- and post-edge ranges. A file that cannot be read leaves a two-point placeholder (1000
-/// and 2000 eV) after its message. Files of more than 4001 points are refused.
+/// LastIndex, Description (with the columns used), Format, HeaderText, HasReference,
+/// HasCurrents, the index range and the automatic pre- and post-edge ranges. Energies in keV
+/// become eV. For a SPEC file's scans and an Athena project's groups, SeparateColumn is the
+/// letter of the scan's or group's place in the file ('0': the first that can be read); a file
+/// whose data are measured only in the other mode than ModeTF sets ModeTF to theirs. A file that
+/// cannot be read leaves a two-point placeholder (1000 and 2000 eV) after its message. Files of
+/// more than 4001 points are refused.
 void ReadSpectrum(const ReadContext &context, Spectrum &s);
 
 } // namespace orven

@@ -1,5 +1,8 @@
 #include "spectra/spectrum.h"
 
+#include <atomic>
+#include <climits>
+
 namespace orven {
 
 SpectrumParams BuiltInParams() {
@@ -64,7 +67,7 @@ std::unique_ptr<Spectrum> CreateSpectrum(const std::string &name, SpectrumKind k
             c->emplace();
     }
     s->FileName = name;
-    s->FullPath = fullPath.substr(0, 255);
+    s->FullPath = fullPath.substr(0, PATH_MAX - 1);
     return s;
 }
 
@@ -102,6 +105,11 @@ void IndexRange(Spectrum &s) {
                 break;
             }
     }
+}
+
+uint64_t NewRevision() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
 }
 
 int SpectrumList::indexOf(const Spectrum *s) const {

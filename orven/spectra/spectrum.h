@@ -113,6 +113,9 @@ struct SpectrumParams {
 /// settings file).
 SpectrumParams BuiltInParams();
 
+/// A value that no state of any spectrum's processed curves had before: the mark of a change.
+uint64_t NewRevision();
+
 enum class SpectrumKind { ParametersOnly, Full, Special };
 enum class MuSourceKind { InitialMu, DeconvResult };
 
@@ -135,12 +138,23 @@ struct Spectrum {
     long double ResidualRatio = 0, LogEvidence = 0, LogDetG = 0;
     double ExtraPointX = 0, ExtraPointY = 0;
     bool HasReference = false;
+    /// I0 and I1 hold currents read from the data file.
+    bool HasCurrents = false;
+    /// The last reading of the data file failed: the curves hold the two-point placeholder, which
+    /// is not written to output files.
+    bool ReadFailed = false;
     bool isManualCorrection = false;
     bool IsSpecial = false;
     double SpecialValue = 0;
     double MaxAbsDer2 = 0, MaxAbsDer = 0;
     bool FitDone = false, FitFormulaSet = false;
     char SeparateColumn = '0';
+    /// Changes whenever the processed curves may have changed (a recalculation), so that the
+    /// special spectra formed from this one know when to be formed again.
+    uint64_t Revision = NewRevision();
+    /// What a special spectrum was last formed from (kept by processing/special.cpp); empty
+    /// before it was formed.
+    std::vector<uint64_t> FormedFrom;
 
     SpectrumParams Params;
 

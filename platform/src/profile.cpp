@@ -1,19 +1,17 @@
 #include "platform/profile.h"
 
+#include "platform/messages.h"
+
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <utility>
 
 namespace platform {
 namespace {
 
-WriteFault g_fault = WriteFault::None;
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view trim(std::string_view s) {
     size_t b = s.find_first_not_of(" \t");
@@ -39,24 +37,28 @@ std::optional<std::string_view> sectionName(std::string_view line) {
     return trim(t.substr(1, close - 1));
 }
 
-} // namespace
-
-bool ReadWholeFile(const std::string &path, std::string &out) {
-    out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    char buffer[65536];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-        out.append(buffer, static_cast<size_t>(n));
-    ::close(fd);
-    return n == 0;
+// A line break or NUL inside a name or value would make lines of its own in the file.
+bool breaksLines(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
+
+// Each unreadable file is reported once: settings are read key by key, many times a run.
+void reportUnreadable(const std::string &path, const ReadResult &read) {
+    static std::mutex guard;
+    static std::set<std::string> reported;
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        if (!reported.insert(path).second)
+            return;
+    }
+    MessageBox(nullptr, CannotReadText(path, read), "Error", Icon::Exclamation);
+}
+
+} // namespace
 
 Profile Profile::parse(std::string_view text) {
     Profile p;
-    size_t start = 0;
+    size_t start = text.substr(0, ByteOrderMark.size()) == ByteOrderMark ? ByteOrderMark.size() : 0;
     while (start < text.size()) {
         size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) {
@@ -73,9 +75,12 @@ Profile Profile::parse(std::string_view text) {
 
 Profile Profile::load(const std::string &path) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes))
-        return {};
-    return parse(bytes);
+    const ReadResult read = ReadTextFile(path, bytes);
+    if (read)
+        return parse(bytes);
+    if (read.status != ReadStatus::Missing)
+        reportUnreadable(path, read);
+    return {};
 }
 
 int Profile::findSection(std::string_view section) const {
@@ -137,7 +142,9 @@ std::vector<std::string> Profile::keys(std::string_view section) const {
     return result;
 }
 
-void Profile::set(std::string_view section, std::string_view key, std::string_view value) {
+bool Profile::set(std::string_view section, std::string_view key, std::string_view value) {
+    if (breaksLines(section) || breaksLines(key) || breaksLines(value))
+        return false;
     std::string line;
     line.reserve(key.size() + 1 + value.size());
     line.append(key).append(1, '=').append(value);
@@ -147,12 +154,12 @@ void Profile::set(std::string_view section, std::string_view key, std::string_vi
         header.append(1, '[').append(section).append(1, ']');
         m_lines.push_back({header});
         m_lines.push_back({line});
-        return;
+        return true;
     }
     int k = findKey(s, key);
     if (k >= 0) {
         m_lines[static_cast<size_t>(k)].text = line;
-        return;
+        return true;
     }
     // Append after the section's last non-empty line, before any blank lines that separate
     // it from the next section.
@@ -161,6 +168,7 @@ void Profile::set(std::string_view section, std::string_view key, std::string_vi
         if (!trim(m_lines[i].text).empty())
             insertAt = i + 1;
     m_lines.insert(m_lines.begin() + static_cast<long>(insertAt), {line});
+    return true;
 }
 
 void Profile::remove(std::string_view section, std::string_view key) {
@@ -198,54 +206,11 @@ std::string Profile::serialize() const {
     return out;
 }
 
-bool Profile::save(const std::string &path) const {
+WriteResult Profile::save(const std::string &path) const {
+    const ReadResult state = TextFileState(path);
+    if (!state && state.status != ReadStatus::Missing)
+        return {false, state.reason};
     return WriteFileAtomically(path, serialize());
-}
-
-void InjectWriteFault(WriteFault fault) {
-    g_fault = fault;
-}
-
-bool WriteFileAtomically(const std::string &path, std::string_view bytes, Durability durability) {
-    WriteFault fault = std::exchange(g_fault, WriteFault::None);
-    std::string temp = path + ".tmp-XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    struct stat old {};
-    mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    fchmod(fd, mode);
-    size_t written = 0;
-    bool ok = true;
-    while (written < bytes.size()) {
-        size_t chunk = bytes.size() - written;
-        if (fault == WriteFault::Write)
-            chunk = chunk / 2; // a write that stops half-way
-        ssize_t n = chunk ? ::write(fd, bytes.data() + written, chunk) : 0;
-        if (fault == WriteFault::Write || n <= 0) {
-            ok = false;
-            break;
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (durability == Durability::Synced)
-        ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && fault != WriteFault::Rename)
-        ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    else
-        ok = false;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
-}
-
-bool FlushFileSystem(const std::string &path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    bool ok = ::syncfs(fd) == 0;
-    return ::close(fd) == 0 && ok;
 }
 
 std::string ReadProfileString(const std::string &path, std::string_view section,
@@ -263,9 +228,15 @@ int ReadProfileInt(const std::string &path, std::string_view section, std::strin
 
 bool WriteProfileString(const std::string &path, std::string_view section, std::string_view key,
                         std::string_view value) {
-    Profile p = Profile::load(path);
-    p.set(section, key, value);
-    return p.save(path);
+    std::string bytes;
+    const ReadResult read = ReadTextFile(path, bytes);
+    if (!read && read.status != ReadStatus::Missing) {
+        // A file that cannot be read is not replaced by one holding this key alone.
+        reportUnreadable(path, read);
+        return false;
+    }
+    Profile p = Profile::parse(bytes);
+    return p.set(section, key, value) && p.save(path);
 }
 
 } // namespace platform

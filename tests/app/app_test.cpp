@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <cstdlib>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -38,6 +43,11 @@ protected:
         platform::SetMessageResponder(previous);
         fs::remove_all(dir);
     }
+    void copyExamples() {
+        for (const auto &e : fs::directory_iterator(fs::path(ORVEN_SOURCE_DIR) / "examples"))
+            fs::copy_file(e.path(), dir / e.path().filename());
+        fs::copy_file(fs::path(ORVEN_SOURCE_DIR) / "defaults/formats.ini", dir / "formats.ini");
+    }
     void install(const std::string &missing = {}) {
         for (const char *m : Modules)
             if (m != missing)
@@ -45,28 +55,36 @@ protected:
                                    dir / (std::string(m) + ".so"));
     }
     int run(const std::string &programName, QString *title = nullptr, bool *formLoaded = nullptr,
-            std::string argument = {}, QImage *picture = nullptr) {
+            std::vector<std::string> arguments = {}, QImage *picture = nullptr,
+            std::function<void(QWidget &)> beforeClosing = {}) {
         std::string argv0 = (dir / programName).string();
         std::vector<char *> argv = {argv0.data()};
-        if (!argument.empty())
+        for (std::string &argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
-        return RunProgram(static_cast<int>(argv.size()) - 1, argv.data(), [&](QWidget &window) {
-            started = true;
-            if (title)
-                *title = window.windowTitle();
-            if (formLoaded)
-                *formLoaded = window.findChild<QWidget *>(QStringLiteral("dialog200")) != nullptr;
-            // The project on the command line is loaded by a posted request; the
-            // picture is taken after it.
-            QTimer::singleShot(0, &window, [&window, picture] {
-                QTimer::singleShot(0, &window, [&window, picture] {
-                    if (picture)
-                        *picture = window.grab().toImage();
-                    window.close();
+        return RunProgram(
+            static_cast<int>(argv.size()) - 1, argv.data(),
+            [&](QWidget &window) {
+                started = true;
+                if (title)
+                    *title = window.windowTitle();
+                if (formLoaded)
+                    *formLoaded =
+                        window.findChild<QWidget *>(QStringLiteral("dialog200")) != nullptr;
+                // The project on the command line is loaded by a posted request; the picture of the
+                // graph window is taken after it.
+                QTimer::singleShot(0, &window, [&window, picture, beforeClosing] {
+                    QTimer::singleShot(0, &window, [&window, picture, beforeClosing] {
+                        QWidget *graph = window.findChild<QWidget *>(QStringLiteral("graph"));
+                        if (picture && graph)
+                            *picture = graph->grab().toImage();
+                        if (beforeClosing)
+                            beforeClosing(window);
+                        window.close();
+                    });
                 });
-            });
-        });
+            },
+            argv0);
     }
 
     fs::path dir;
@@ -91,6 +109,29 @@ TEST_F(ProgramTest, StartsOnDefaultsAndLeavesTheFrameColoursInItsSettings) {
     EXPECT_EQ(settings.value("WindowColor", "OutFrame"), "192,192,192;0;1");
 }
 
+TEST_F(ProgramTest, StartsThroughASymbolicLink) {
+    // The modules and the settings lie beside the program's own file, not beside a link to it:
+    // here the file is this test program, beside the modules of the build.
+    const fs::path program = platform::ProgramPath();
+    const fs::path settings = program.parent_path() / (program.stem().string() + ".ini");
+    const bool settingsWereThere = fs::exists(settings);
+    fs::create_symlink(program, dir / "orven");
+    std::string argv0 = (dir / "orven").string();
+    char *argv[] = {argv0.data(), nullptr};
+    bool shown = false;
+    EXPECT_EQ(RunProgram(1, argv,
+                         [&](QWidget &window) {
+                             shown = true;
+                             QTimer::singleShot(0, &window, [&window] { window.close(); });
+                         }),
+              0);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+    EXPECT_FALSE(fs::exists(dir / "orven.ini")) << "the settings lie beside the program's file";
+    if (!settingsWereThere)
+        fs::remove(settings);
+}
+
 TEST_F(ProgramTest, RenamedProgramUsesItsOwnSettingsFile) {
     install();
     EXPECT_EQ(run("xanes"), 0);
@@ -108,38 +149,38 @@ TEST_F(ProgramTest, MissingModuleEndsTheProgramBeforeAnyWindow) {
     EXPECT_FALSE(fs::exists(dir / "orven.ini"));
 }
 
-// A control of the control module lives in the module's code: the window that
-// holds it must be gone before the program releases the module.
+// A control of the control module lives in the module's code: the window that holds it must be
+// gone before the program releases the module.
 TEST_F(ProgramTest, WindowsAndTheirControlsGoBeforeTheModules) {
     install();
     std::string argv0 = (dir / "orven").string();
     char *argv[] = {argv0.data(), nullptr};
     bool created = false;
-    EXPECT_EQ(RunProgram(1, argv,
-                         [&](QWidget &window) {
-                             // A second opening of the module only counts up; closing it
-                             // leaves the program's own opening the one that unloads it.
-                             auto module = platform::Module::open("ctrlpack.so", dir.string());
-                             ASSERT_TRUE(module);
-                             auto create = reinterpret_cast<QWidget *(*)(const char *, QWidget *)>(
-                                 module->entry("CreateControl"));
-                             ASSERT_TRUE(create);
-                             created = create("FlatButton", &window) != nullptr;
-                             // A window of its own, not under the main window.
-                             EXPECT_TRUE(create("FlatButton", nullptr));
-                             QTimer::singleShot(0, &window, [&window] { window.close(); });
-                         }),
+    EXPECT_EQ(RunProgram(
+                  1, argv,
+                  [&](QWidget &window) {
+                      // A second opening of the module only counts up; closing it leaves
+                      // the program's own opening the one that unloads it.
+                      auto module = platform::Module::open("ctrlpack.so", dir.string());
+                      ASSERT_TRUE(module);
+                      auto create = reinterpret_cast<QWidget *(*)(const char *, QWidget *)>(
+                          module->entry("CreateControl"));
+                      ASSERT_TRUE(create);
+                      created = create("FlatButton", &window) != nullptr;
+                      // A window of its own, not under the main window.
+                      EXPECT_TRUE(create("FlatButton", nullptr));
+                      QTimer::singleShot(0, &window, [&window] { window.close(); });
+                  },
+                  argv0),
               0);
     EXPECT_TRUE(created);
 }
 
 TEST_F(ProgramTest, ProjectOnTheCommandLineIsLoadedAndDrawn) {
     install();
-    for (const auto &e : fs::directory_iterator(fs::path(ORVEN_SOURCE_DIR) / "examples"))
-        fs::copy_file(e.path(), dir / e.path().filename());
-    fs::copy_file(fs::path(ORVEN_SOURCE_DIR) / "defaults/formats.ini", dir / "formats.ini");
+    copyExamples();
     QImage picture;
-    EXPECT_EQ(run("orven", nullptr, nullptr, (dir / "example.orp").string(), &picture), 0);
+    EXPECT_EQ(run("orven", nullptr, nullptr, {(dir / "example.orp").string()}, &picture), 0);
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
     ASSERT_FALSE(picture.isNull());
     if (const char *path = std::getenv("ORVEN_SCREENSHOT"))
@@ -151,4 +192,57 @@ TEST_F(ProgramTest, ProjectOnTheCommandLineIsLoadedAndDrawn) {
             if (picture.pixelColor(x, y) == QColor(255, 0, 0))
                 ++red;
     EXPECT_GT(red, 100) << "the curve of the current spectrum is drawn";
+}
+
+namespace {
+
+// The enabled controls of the main window among the identifiers 1 … 1010.
+std::vector<int> usableControls(QWidget &window) {
+    std::vector<int> ids;
+    for (QWidget *w : window.findChildren<QWidget *>()) {
+        const QString name = w->objectName();
+        const int id = name.startsWith(QLatin1String("id")) ? name.mid(2).toInt() : 0;
+        if (id >= 1 && id <= 1010 && w->isEnabled())
+            ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+TEST_F(ProgramTest, SeveralDataFilesAreShownAndTheirParametersBecomeTheDefaults) {
+    install();
+    copyExamples();
+    QString number, count;
+    std::vector<int> usable;
+    EXPECT_EQ(run("orven", nullptr, nullptr,
+                  {(dir / "cu_foil_synthetic_transmission.dat").string(),
+                   (dir / "cu_mixture_synthetic_mu.dat").string()},
+                  nullptr,
+                  [&](QWidget &window) {
+                      number = window.findChild<QLineEdit *>(QStringLiteral("id201"))->text();
+                      count = window.findChild<QLabel *>(QStringLiteral("id203"))->text();
+                      usable = usableControls(window);
+                  }),
+              0);
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].text);
+    EXPECT_EQ(number, QStringLiteral("2"));
+    EXPECT_EQ(count, QStringLiteral(" of 2"));
+    EXPECT_NE(std::find(usable.begin(), usable.end(), 478), usable.end())
+        << "Apply is usable: the window is not in its empty state";
+    platform::Profile settings = platform::Profile::load((dir / "orven.ini").string());
+    EXPECT_TRUE(settings.hasSection("Spectrum"));
+    EXPECT_EQ(settings.value("Spectrum", "line_mu"), "255,0,0;0;1");
+}
+
+TEST_F(ProgramTest, WithoutArgumentsTheWindowWaitsForSpectraWithAddAndProjectOnly) {
+    install();
+    std::vector<int> usable;
+    EXPECT_EQ(run("orven", nullptr, nullptr, {}, nullptr,
+                  [&](QWidget &window) { usable = usableControls(window); }),
+              0);
+    EXPECT_EQ(usable, (std::vector<int>{211, 1001}));
+    platform::Profile settings = platform::Profile::load((dir / "orven.ini").string());
+    EXPECT_FALSE(settings.hasSection("Spectrum"));
 }

@@ -1,10 +1,12 @@
 #include "batch/options.h"
+#include "spectra/numbers.h"
 
 #include "platform/profile.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +88,10 @@ TEST(BatchOptions, Parsing) {
         {{"--template", "p.orp", "a.dat"}, false, "--template needs data files and --output-dir"},
         {{"p.orp", "--corr-dir", "d"}, false, "--corr-dir needs --fit"},
         {{"--template", "p.orp", "a.dat", "--output-dir", "d", "--fit"}, false, nullptr},
+        {{"p.orp", "--verbose", "--precision", "full"}, true, ""},
+        {{"p.orp", "--precision", "5"}, true, ""},
+        {{"p.orp", "--precision", "7"}, false, "--precision is 5 or full"},
+        {{"p.orp", "--precision"}, false, "--precision needs a value"},
     };
     for (const Case &c : cases) {
         std::string error;
@@ -100,6 +106,39 @@ TEST(BatchOptions, Parsing) {
     ASSERT_TRUE(o);
     EXPECT_EQ(o->project, "p.orp");
     EXPECT_EQ(o->files, (std::vector<std::string>{"a.dat", "b.dat"}));
+}
+
+// Each number in full precision is the shortest text of a double that, written with five
+// decimals, is the number of the default output.
+TEST_F(BatchProgram, VerboseNamesTheColumnsAndFullPrecisionKeepsEveryDigit) {
+    Outcome fixed = run(at("example.orp") + " --all --columns FinalMu,MuDer");
+    Outcome full =
+        run(at("example.orp") + " --all --columns FinalMu,MuDer --precision full --verbose");
+    ASSERT_EQ(full.status, 0) << full.err;
+    EXPECT_TRUE(fixed.err.empty()) << fixed.err;
+    EXPECT_NE(full.err.find("cu_foil_synthetic_transmission.dat: File format: "), std::string::npos)
+        << full.err;
+    EXPECT_NE(full.err.find("; energy = Col1, mu = "), std::string::npos) << full.err;
+    std::istringstream fixedRows(fixed.out), fullRows(full.out);
+    std::string a, b;
+    int numbers = 0;
+    while (std::getline(fixedRows, a) && std::getline(fullRows, b)) {
+        std::istringstream fixedFields(a), fullFields(b);
+        std::string x, y;
+        while (std::getline(fixedFields, x, '\t') && std::getline(fullFields, y, '\t')) {
+            if (!x.empty() && x.back() == '\r')
+                x.pop_back(), y.pop_back();
+            if (x.empty() || !(std::isdigit(static_cast<unsigned char>(x[0])) || x[0] == '-'))
+                continue; // the header
+            const double value = std::strtod(y.c_str(), nullptr);
+            char shortest[32];
+            *std::to_chars(shortest, shortest + sizeof shortest - 1, value).ptr = 0;
+            ASSERT_EQ(y, shortest) << "not the shortest text of its value";
+            ASSERT_EQ(orven::FixedText(value, 5), x);
+            ++numbers;
+        }
+    }
+    EXPECT_GT(numbers, 100);
 }
 
 TEST_F(BatchProgram, ProjectToStandardOutput) {
@@ -122,6 +161,40 @@ TEST_F(BatchProgram, ProjectToFileAndTheSettingsChoices) {
     EXPECT_TRUE(r.out.empty());
     std::string text = readFile(dir / "out.dat");
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "E\tmu");
+}
+
+TEST_F(BatchProgram, TheSettingsAreReadAndNeverWritten) {
+    // Many runs may share one settings file, and a run must not change a user's choices: not the
+    // last project, not the file-type markers, not a file that is not there.
+    const std::string before = readFile(dir / "orven.ini");
+    Outcome project = run(at("example.orp") + " -o " + at("out.dat"));
+    EXPECT_EQ(project.status, 0) << project.err;
+    Outcome files = run("--template " + at("example.orp") + " " + at("cu_oxide_synthetic_mu.dat") +
+                        " --output-dir " + at("out"));
+    EXPECT_EQ(files.status, 0) << files.err;
+    EXPECT_EQ(readFile(dir / "orven.ini"), before);
+
+    fs::remove(dir / "orven.ini");
+    Outcome without = run("--template " + at("example.orp") + " " +
+                          at("cu_oxide_synthetic_mu.dat") + " --output-dir " + at("out2"));
+    EXPECT_EQ(without.status, 0) << without.err;
+    EXPECT_FALSE(fs::exists(dir / "orven.ini")) << readFile(dir / "orven.ini");
+}
+
+TEST_F(BatchProgram, AReferenceEnergyOfZeroIsRefusedWithAMessage) {
+    // Calibration shifts in reciprocal energy: a reference of 0 would make every energy 0.
+    std::ofstream(dir / "zero.orp", std::ios::binary)
+        << "[Spectra]\r\nCount=1\r\n[Spectrum1]\r\nfile=cu_mixture_synthetic_mu.dat\r\n"
+           "Format=Edge\r\nWhereEnergy=1\r\nReperEnergy=0\r\nNormalize=-1\r\n"
+           "Background=00000000000\r\n";
+    Outcome r = run(at("zero.orp") + " --columns FinalMu");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("ReperEnergy=0"), std::string::npos) << r.err;
+    std::istringstream lines(r.out);
+    std::string header, first;
+    std::getline(lines, header);
+    std::getline(lines, first);
+    EXPECT_GT(std::stod(first), 8000) << first;
 }
 
 TEST_F(BatchProgram, ErrorsGiveTheirTextsAndExitStatus) {
@@ -154,11 +227,16 @@ TEST_F(BatchProgram, UnwritableOutputLeavesNothingBehind) {
 }
 
 TEST_F(BatchProgram, TemplateGivesEveryFileTheTemplatesProcessing) {
-    Outcome r = run("--template " + at("example.orp") + " " + at("cu_mixture_synthetic_mu.dat") +
-                    " " + at("cu_oxide_synthetic_transmission.dat") + " " + at("nothing.dat") +
-                    " --output-dir " + at("out") + " --columns FinalMu,MuDer");
-    EXPECT_EQ(r.status, 1) << "one file was unknown";
-    EXPECT_NE(r.err.find("nothing.dat: Unknown data file format"), std::string::npos) << r.err;
+    std::ofstream(dir / "junk.bin", std::ios::binary) << "\x01\x02 not a spectrum \xFF\n";
+    Outcome r =
+        run("--template " + at("example.orp") + " " + at("cu_mixture_synthetic_mu.dat") + " " +
+            at("cu_oxide_synthetic_transmission.dat") + " " + at("nothing.dat") + " " +
+            at("junk.bin") + " --output-dir " + at("out") + " --columns FinalMu,MuDer");
+    EXPECT_EQ(r.status, 1) << "two files could not be used";
+    EXPECT_NE(r.err.find("nothing.dat: Cannot read the data file: No such file or directory"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("junk.bin: Unknown data file format"), std::string::npos) << r.err;
     for (const char *name :
          {"cu_mixture_synthetic_mu.dat", "cu_oxide_synthetic_transmission.dat"}) {
         std::string text = readFile(dir / "out" / name);
@@ -232,4 +310,73 @@ TEST_F(BatchProgram, BadCurrentsAreReportedAndTheirSpectrumSkipped) {
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.err.find("Wrong data: zero or negative current i1 "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("the spectrum is skipped"), std::string::npos) << r.err;
+}
+
+// A file of the template run that cannot be read has no output file, and its message names it;
+// the other files are written.
+TEST_F(BatchProgram, ATemplateFileThatFailsWritesNoOutputAndIsNamed) {
+    {
+        std::ofstream big(dir / "big.dat", std::ios::binary);
+        for (int i = 0; i < 5000; ++i)
+            big << 8000 + i << " " << 0.001 * i << "\r\n";
+        // Files whose first rows look right: an i1 so small that i0/i1 and mu are infinite, and
+        // an energy beyond any measurement.
+        std::ofstream infinite(dir / "infinite.dat", std::ios::binary);
+        std::ofstream far(dir / "far.dat", std::ios::binary);
+        for (int i = 0; i < 20; ++i) {
+            infinite << 8979 + i << " 1 " << 0.5 - 0.01 * i << "\r\n";
+            far << 8979 + i << " " << 0.01 * i << "\r\n";
+        }
+        infinite << "9000 1 4e-320\r\n";
+        far << "2000000 0.4\r\n";
+    }
+    Outcome r =
+        run("--template " + at("example.orp") + " " + at("big.dat") + " " + at("infinite.dat") +
+            " " + at("far.dat") + " " + at("cu_mixture_synthetic_mu.dat") + " --output-dir " +
+            at("out") + " --columns FinalMu");
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::string lines[] = {
+        at("big.dat") + ": Wrong data file format (more than 4001 rows)\n",
+        at("infinite.dat") + ": Wrong data file format: mu is inf at 9000 eV (row 21 in energy "
+                             "order)\n",
+        at("far.dat") + ": Wrong data file format: the energy 2000000 eV of row 21 in energy order "
+                        "lies outside 1 eV to 1 MeV\n",
+    };
+    for (const std::string &line : lines)
+        EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    for (const char *name : {"big.dat", "infinite.dat", "far.dat"})
+        EXPECT_FALSE(fs::exists(dir / "out" / name)) << name;
+    EXPECT_TRUE(fs::exists(dir / "out" / "cu_mixture_synthetic_mu.dat"));
+}
+
+// In a project, a spectrum whose file cannot be read is left out of the output and of its common
+// rows; a difference that cannot be formed is named as the spectrum that cuts the rows.
+TEST_F(BatchProgram, AFailedSpectrumIsLeftOutAndAnEmptyDifferenceIsNamed) {
+    std::ofstream(dir / "broken.dat", std::ios::binary) << "E i0 i1\r\ntext\r\nmore text\r\n";
+    const std::string spectra =
+        "[Spectrum1]\r\nfile=cu_foil_synthetic_transmission.dat\r\nFormat=CurrentsGeneral\r\n"
+        "[Spectrum2]\r\nfile=broken.dat\r\nFormat=CurrentsGeneral\r\n"
+        "[Spectrum3]\r\nfile=cu_mixture_synthetic_mu.dat\r\nFormat=Edge\r\n";
+    std::ofstream(dir / "three.orp", std::ios::binary) << "[Spectra]\r\nCount=3\r\n" << spectra;
+    Outcome r = run(at("three.orp") + " --all --columns FinalMu");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(at("broken.dat") + ": Wrong data file format\n"), std::string::npos)
+        << r.err;
+    std::istringstream rows(r.out);
+    std::string header, line;
+    std::getline(rows, header);
+    EXPECT_EQ(header, "E1\tmu1\tE3\tmu3\r");
+    int count = 0;
+    while (std::getline(rows, line))
+        ++count;
+    EXPECT_EQ(count, 341) << "the rows of spectra 1 and 3";
+
+    std::ofstream(dir / "four.orp", std::ios::binary)
+        << "[Spectra]\r\nCount=4\r\n"
+        << spectra << "[Spectrum4]\r\nfile=special\r\nModeTF=2;4,4\r\n";
+    r = run(at("four.orp") + " --all --columns FinalMu");
+    EXPECT_NE(r.err.find("The output file holds one row at most: spectrum 4 has no more than one "
+                         "point\n"),
+              std::string::npos)
+        << r.err;
 }

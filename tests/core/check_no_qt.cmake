@@ -4,6 +4,8 @@ set(dirs orven/lfn orven/spectra orven/processing orven/fitting orven/pca orven/
 set(offenders "")
 foreach(dir ${dirs})
     file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
+    # The dialogs of a part live in its ui folder (orven/spectra/ui), outside the core.
+    list(FILTER files EXCLUDE REGEX "/ui/")
     foreach(f ${files})
         file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|Qt)")
         if(lines)

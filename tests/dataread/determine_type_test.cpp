@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include "platform/messages.h"
 #include "platform/profile.h"
 
 #include <cstring>
@@ -29,6 +30,18 @@ TypeSet dropped() {
 struct Outcome {
     int16_t type;
     bool twoColumns;
+};
+
+// Counts the message boxes shown while it lives.
+struct MessageCount {
+    int count = 0;
+    platform::MessageResponder previous;
+    MessageCount()
+        : previous(platform::SetMessageResponder([this](const platform::MessageRequest &r) {
+              ++count;
+              return platform::DefaultAnswer(r.buttons);
+          })) {}
+    ~MessageCount() { platform::SetMessageResponder(previous); }
 };
 
 class DetermineType : public ::testing::Test {
@@ -245,7 +258,8 @@ std::string manyLines(int count, std::string_view line) {
     return text;
 }
 
-const std::string rows = "8900 1 2\r\n8901 1 2\r\n";
+// Rows whose currents vary, as measured currents do.
+const std::string rows = "8900 100 50\r\n8901 101 40\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UserFormats,
@@ -261,6 +275,15 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"LeadingLinesWordAfterThem", hashFormat("Beamline"),
                    "# a\r\nBeamline 7\r\n" + rows, false},
         HeaderCase{"NoHeaderLine", hashFormat("8900"), rows, false},
+        // Header kinds other than 1, 2 and 3 have no header lines to hold the words.
+        HeaderCase{
+            "HeaderKindZeroHasNoHeader",
+            Format({"None", "0", "2", "Beamline", "A", "0", "3", "", "", "", "", "B", "C", ""}),
+            "title\r\nBeamline 7\r\n" + rows, false},
+        HeaderCase{
+            "HeaderKindSevenHasNoHeader",
+            Format({"None", "7", "#", "Beamline", "A", "0", "3", "", "", "", "", "B", "C", ""}),
+            "# Beamline 7\r\n" + rows, false},
         HeaderCase{"BothWordsOnOneLine", hashFormat("Element.symbolANDEdge.energy"),
                    "# Element.symbol: Cu  Edge.energy: 8979\r\n" + rows, true},
         HeaderCase{"WordsOnDifferentLines", hashFormat("Element.symbolANDEdge.energy"),
@@ -281,7 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DetermineType, UserFormatNotAllowedFallsThroughToNumbers) {
     SKIP_WITHOUT_FORMULAS();
-    writeFormats({hashFormat("Other"), hashFormat("Beamline")});
+    // Two columns: the format takes i0 and i1 from the second.
+    writeFormats({hashFormat("Other"), hashFormat("Beamline", "B")});
     std::string data = "# Beamline 7\n8900 0.1\n8900.5 0.2\n";
     EXPECT_EQ(determine(data).type, 113);
     Outcome limited = determine(data, TypeSet({102, 104}));
@@ -315,6 +339,153 @@ TEST_F(DetermineType, TriedSeparateColumnFormatDoesNotMarkOtherFiles) {
     Outcome outcome = determine(energyMu);
     EXPECT_EQ(outcome.type, 102);
     EXPECT_EQ(record.SeparateColumns, 0);
+}
+
+// ---- types beyond the original set: XDI, labelled columns, comment headers
+
+// The set of the program today: the original set and the types read by column names.
+TypeSet spectrumTypes() {
+    return TypeSet({102, 104, 107, 201, 202}, 112, 200);
+}
+
+std::string xdi(const std::vector<std::string> &names) {
+    std::string text = "# XDI/1.0\n";
+    for (size_t k = 0; k < names.size(); ++k)
+        text += "# Column." + std::to_string(k + 1) + ": " + names[k] + "\n";
+    text += "#----\n";
+    for (int row = 0; row < 3; ++row) {
+        for (size_t k = 0; k < names.size(); ++k)
+            text += (k ? " " : "") + std::to_string(k == 0 ? 8979 + row : 100 + 10 * k + row);
+        text += "\n";
+    }
+    return text;
+}
+
+TEST_F(DetermineType, XdiFilesAreKnownByTheirColumnNames) {
+    for (const std::vector<std::string> &names :
+         {std::vector<std::string>{"energy eV", "i0", "itrans"},
+          {"itrans", "i0", "energy eV"},
+          {"i0", "energy", "ifluor"},
+          {"energy keV", "mutrans"}})
+        EXPECT_EQ(determine(xdi(names), spectrumTypes()).type, 201)
+            << ::testing::PrintToString(names);
+}
+
+TEST_F(DetermineType, AnXdiFileWithoutMuIsLeftToTheFormats) {
+    SKIP_WITHOUT_FORMULAS();
+    // Names that are no standard names: the header words of a format decide.
+    writeFormats({hashFormat("Column.3: It")});
+    EXPECT_EQ(determine(xdi({"energy", "I0", "It"}), spectrumTypes()).type, 112);
+    // A column the data lack: not XDI either.
+    std::string shortRows = "# XDI/1.0\n# Column.1: energy\n# Column.2: i0\n"
+                            "# Column.3: itrans\n8979 100\n8980 101\n";
+    EXPECT_NE(determine(shortRows, spectrumTypes()).type, 201);
+}
+
+TEST_F(DetermineType, CallersOfTheOriginalSetNeverSeeTheNewTypes) {
+    SKIP_WITHOUT_FORMULAS();
+    writeFormats({hashFormat("Column.3: itrans")});
+    EXPECT_EQ(determine(xdi({"energy", "i0", "itrans"})).type, 112);
+    std::string labelled =
+        "# run 7\n# note\nenergy i0 itrans iref\n8979 100 50 20\n8980 101 40 21\n";
+    EXPECT_EQ(determine(labelled).type, 100);
+    EXPECT_EQ(determine(labelled, spectrumTypes()).type, 202);
+}
+
+// A format recognised by the words of its header, read against data that do not fit it.
+struct MisfitCase {
+    const char *name;
+    std::string format; ///< the first format; the second, "Beamline" too, fits everything
+    std::string data;
+    int16_t type;
+};
+
+class DataFit : public DetermineType, public ::testing::WithParamInterface<MisfitCase> {};
+
+TEST_P(DataFit, DecidesWhetherTheRecognisedFormatIsTaken) {
+    SKIP_WITHOUT_FORMULAS();
+    MessageCount messages;
+    writeFormats({GetParam().format, Format({"Any", "2", "#", "Beamline", "A", "0", "3", "", "", "",
+                                             "", "D", "D", ""})});
+    EXPECT_EQ(determine(GetParam().data).type, GetParam().type);
+    EXPECT_EQ(messages.count, 0) << "recognition shows no message";
+}
+
+std::string format(std::string_view energy, std::string_view unit, std::string_view i0,
+                   std::string_view i1) {
+    return Format({"First", "2", "#", "Beamline", energy, unit, "3", "", "", "", "", i0, i1, ""});
+}
+
+// Energy, preset time, i0, i1.
+const std::string presetTime = "# Beamline 7\n8979 1.0 1000 500\n8980 1.0 1001 480\n"
+                               "8981 1.0 1003 470\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DataFit,
+    ::testing::Values(
+        MisfitCase{"ItsColumnsFit", format("A", "0", "C", "D"), presetTime, 112},
+        MisfitCase{"APresetTimeAsI0", format("A", "0", "B", "D"), presetTime, 113},
+        MisfitCase{"APresetTimeAsI1", format("A", "0", "C", "B"), presetTime, 113},
+        MisfitCase{"AColumnTheDataLack", format("A", "0", "C", "E"), presetTime, 113},
+        MisfitCase{"MostlyZero", format("A", "0", "C", "D"),
+                   "# Beamline\n8979 1 0 5\n8980 1 0 5.5\n8981 1 7 5.2\n", 113},
+        MisfitCase{"EnergyBelow100eV", format("A-8900", "0", "C", "D"), presetTime, 113},
+        MisfitCase{"EnergyAbove200keV", format("A*100", "0", "C", "D"), presetTime, 113},
+        MisfitCase{"TheFormatsKeV", format("A/1000", "3", "C", "D"), presetTime, 112},
+        MisfitCase{"KeVDetected", format("A/1000", "0", "C", "D"), presetTime, 112},
+        MisfitCase{"AReadyMuAsExpOver1", format("A", "0", "exp(C/1000)", "1"), presetTime, 112},
+        MisfitCase{"AFormulaThatFails", format("A", "0", "ln(C-1002)", "D"), presetTime, 113}),
+    [](const auto &info) { return info.param.name; });
+
+std::string comments(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += std::string(i % 4 == 0   ? "#"
+                            : i % 4 == 1 ? "! "
+                            : i % 4 == 2 ? "; "
+                                         : "% ") +
+                "comment " + std::to_string(i) + "\n";
+    return text;
+}
+
+TEST_F(DetermineType, PlainColumnsAfterAnyNumberOfCommentLines) {
+    const std::string mu = "8979 0.1\n8979.5 0.2\n8980 0.3\n8980.5 0.4\n";
+    const std::string currents = "8979 100 50\n8979.5 101 40\n8980 102 30\n";
+    for (int count : {1, 5, 40}) {
+        Outcome emu = determine(comments(count) + mu, spectrumTypes());
+        EXPECT_EQ(emu.type, 102) << count;
+        EXPECT_TRUE(emu.twoColumns) << count;
+        EXPECT_EQ(determine(comments(count) + currents, spectrumTypes()).type, 107) << count;
+    }
+    // A text line that is no comment, and a blank line, among them.
+    EXPECT_EQ(determine("Sample: Cu foil\n\n# E mu\n" + mu, spectrumTypes()).type, 102);
+    // Columns that cannot be currents are not guessed to be.
+    EXPECT_EQ(determine(comments(3) + "8979 1 50\n8979.5 1 40\n8980 1 30\n", spectrumTypes()).type,
+              100);
+}
+
+TEST_F(DetermineType, LabelledColumnsAreReadByTheirNames) {
+    const std::string rows = "8979 50 100 20\n8980 40 101 21\n";
+    EXPECT_EQ(determine("# scan\nenergy itrans i0 iref\n" + rows, spectrumTypes()).type, 202);
+    EXPECT_EQ(
+        determine("# scan\n#\"energy\",\"itrans\",\"i0\",\"iref\"\n" + rows, spectrumTypes()).type,
+        202);
+    // One label line over four columns: not a layout of numbers, but named.
+    EXPECT_EQ(determine("E\tIt\tI0\tIref\n" + rows, spectrumTypes()).type, 202);
+    // Labels that say what position says leave the file to the plain types.
+    EXPECT_EQ(
+        determine("# scan\n# energy i0 itrans\n8979 100 50\n8980 101 40\n", spectrumTypes()).type,
+        107);
+    EXPECT_EQ(determine("# scan\n# E  xmu\n8979 0.1\n8980 0.2\n", spectrumTypes()).type, 102);
+    // Labels that name no current and no mu: nothing certain.
+    EXPECT_EQ(determine("# scan\n# energy time counts seconds\n" + rows, spectrumTypes()).type,
+              100);
+}
+
+TEST_F(DetermineType, ASpecFileOfScansIsLabelled) {
+    std::string spec = "#F x.spec\n\n#S 1 ascan\n#L Energy  I0  I1\n8.979 100 50\n8.980 101 40\n"
+                       "\n#S 2 ascan\n#L Energy  I0  I1\n8.979 100 50\n8.980 101 40\n";
+    EXPECT_EQ(determine(spec, spectrumTypes()).type, 202);
 }
 
 } // namespace

@@ -182,7 +182,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RejectedCase{"None", "none"}, RejectedCase{"NoSeparator", "Example(TORNEK)"},
         RejectedCase{"EmptyText", ""}, RejectedCase{"HeaderKindNotADigit", replaced("x", 1)},
-        RejectedCase{"HeaderKindOutOfRange", replaced("4", 1)},
         RejectedCase{"HeaderKindTwoCharacters", replaced("12", 1)},
         RejectedCase{"EnergyFormulaFails", replaced("A+", 4)},
         RejectedCase{"EnergyEmpty", replaced("", 4)}, RejectedCase{"UnitMissing", replaced("", 5)},
@@ -198,6 +197,17 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedCase{"ReferenceFails", replaced("A+", 13)},
         RejectedCase{"NoSeparatorAfterI1", example().substr(0, example().size() - 1)}),
     [](const auto &info) { return info.param.name; });
+
+TEST(CanReadUserFormat, EveryHeaderDigitIsAccepted) {
+    // 1, 2 and 3 name the kinds of header; any other digit means a file without a header.
+    SKIP_WITHOUT_FORMULAS();
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        UserFormat r;
+        EXPECT_TRUE(Module().canReadUserFormat(replaced(std::string(1, digit), 1).c_str(), &r))
+            << digit;
+        EXPECT_EQ(r.HeaderKind, digit - '0');
+    }
+}
 
 TEST(CanReadUserFormat, FormatsLongerThan255CharactersAreRefused) {
     SKIP_WITHOUT_FORMULAS();

@@ -268,6 +268,37 @@ TEST(ChooseAxis, MovesOnFromTheOtherAxisParameter) {
     EXPECT_EQ(ChooseAxis(3, 3, 4), 0); // from the last to the first
 }
 
+// The correlation the table and the correlation-matrix file show is the one the map of the two
+// parameters of a straight line shows: that of the least-squares estimates, negative here (the
+// map, cut at four standard deviations, loses some 2e-4 of it).
+TEST_F(FittingTest, TheMapAndTheTableAgreeOnTheCorrelation) {
+    const LineFit line = LeastSquaresLine();
+    SpectrumList spectra;
+    spectra.append(FitSpectrum(LineEnergies(), LineData, "a+b*E"));
+    Spectrum &s = spectra.at(0);
+    AddParameter(s, 'a', line.a, 1e-3, true);
+    AddParameter(s, 'b', line.b, 1e-3, true);
+    FitWorkspace workspace;
+    ConstraintSet constraints;
+    workspace.rebuild(s, spectra, nullptr);
+    Statistics statistics;
+    statistics.open(workspace, constraints);
+    statistics.refresh(workspace, constraints, "");
+    ASSERT_TRUE(statistics.evaluate({s, spectra, workspace, constraints, nullptr, "0", {}}));
+    const CurvatureTable &t = statistics.table();
+    ASSERT_TRUE(t.cell(1, 2).defined);
+    const std::optional<MapRanges> ranges = ComputeMapRanges(t, 0, 1);
+    ASSERT_TRUE(ranges);
+    Chi2Map map; // an odd count puts the fitted point on a pixel
+    map.allocate(101, 101);
+    map.ranges = *ranges;
+    ASSERT_TRUE(map.computeDecomposed(MapInputOf(t, 0, 1, statistics.fitted().scaled), {}));
+    const std::optional<double> r = map.layer(MapMode::Decomposed).correlation;
+    ASSERT_TRUE(r);
+    EXPECT_LT(*r, 0);
+    EXPECT_NEAR(*r, t.cell(1, 2).correlation, 1e-3);
+}
+
 // At the least-squares line χ² is exactly its quadratic form: the exact map is the decomposed
 // one.
 TEST_F(FittingTest, TheExactMapOfALinearModelIsTheDecomposedOne) {

@@ -74,45 +74,48 @@ TEST(CriticalChi2, EndsForLevelsThatCannotBeReached) {
     EXPECT_EQ(CriticalChi2(0, 0.632), 0);
 }
 
-// Paulson's approximation written out with the error function.
-double paulson(double f, int a, int b) {
-    const double t = f > 0 ? std::cbrt(f) : 0;
-    const double z = ((1 - 2 / (9.0 * b)) * t - (1 - 2 / (9.0 * a))) /
-                     std::sqrt(2 / (9.0 * a) + 2 * t * t / (9.0 * b));
-    return 0.5 * std::erfc(z / std::sqrt(2.0));
-}
-
-TEST(FUpperTail, IsPaulsonsApproximation) {
+TEST(FUpperTail, IsTheExactTailOfTheFDistribution) {
+    // Q_F from scipy.stats.f.sf.
     struct Case {
         double f;
         int a, b;
         double q;
     };
     const Case table[] = {{1, 1, 1, 0.5},
-                          {3.3258, 5, 10, 0.05008040561215776},
-                          {0.5, 3, 20, 0.6898248804554941},
-                          {0, 2, 2, 0.9961696194324103},
-                          {-3, 2, 2, 0.9961696194324103},
-                          {10, 4, 40, 1.331309424223992e-05}};
+                          {3.3258, 5, 10, 0.05000140148269155},
+                          {0.5, 3, 20, 0.6865186128364029},
+                          {0, 2, 2, 1},
+                          {-3, 2, 2, 1},
+                          {10, 4, 40, 1.049041748046875e-05},
+                          {2.5, 7, 3, 0.2424975282447001}};
+    for (const Case &c : table)
+        EXPECT_NEAR(FUpperTail(c.f, c.a, c.b) / c.q, 1, 1e-12) << c.f << " " << c.a << " " << c.b;
+}
+
+TEST(CriticalF, IsTheExactQuantile) {
+    // The quantiles of scipy.stats.f.ppf; one denominator degree of freedom included, where an
+    // approximation of the tail cannot reach the higher levels.
+    struct Case {
+        int a, b;
+        double level, f;
+    };
+    const Case table[] = {{1, 10, 0.95, 4.9646027437307145}, {1, 1, 0.95, 161.44763879758827},
+                          {1, 1, 0.99, 4052.1806954768217},  {5, 10, 0.95, 3.3258345304130112},
+                          {3, 20, 0.99, 4.938193382310539},  {4, 12, 0.632, 1.1804026423497898},
+                          {1, 2, 0.9999, 9998.500025002355}, {2, 23, 0.95, 3.422132207861178}};
     for (const Case &c : table) {
-        EXPECT_NEAR(FUpperTail(c.f, c.a, c.b), c.q, 1e-9) << c.f;
-        EXPECT_NEAR(FUpperTail(c.f, c.a, c.b), paulson(c.f, c.a, c.b), 1e-9) << c.f;
+        EXPECT_NEAR(CriticalF(c.a, c.b, c.level) / c.f, 1, 1e-10)
+            << c.a << " " << c.b << " " << c.level;
+        EXPECT_NEAR(1 - FUpperTail(CriticalF(c.a, c.b, c.level), c.a, c.b), c.level, 1e-12);
     }
 }
 
-TEST(CriticalF, IsNearTheTabulatedQuantiles) {
-    // F(0.95; 5, 10) = 3.326 and F(0.99; 3, 20) = 4.938; Paulson's form is good to a few
-    // hundredths there.
-    EXPECT_NEAR(CriticalF(5, 10, 0.95), 3.326, 0.05);
-    EXPECT_NEAR(CriticalF(3, 20, 0.99), 4.938, 0.1);
-    const double f = CriticalF(4, 12, 0.632);
-    EXPECT_NEAR(1 - FUpperTail(f, 4, 12), 0.632, 1e-5);
-}
-
-TEST(CriticalF, IsTooBigBeyondTheSearchLimit) {
-    // With one denominator degree of freedom Paulson's 1 − Q_F never exceeds about 0.95.
-    EXPECT_EQ(CriticalF(1, 1, 0.99), -1);
-    EXPECT_GT(CriticalF(1, 1, 0.9), 0);
+TEST(CriticalF, IsTooBigOnlyBeyondWhatTheFieldShows) {
+    // F(0.9999; 1, 1) = 4.05e7 lies beyond 1e6; a level of 1 has no finite quantile.
+    EXPECT_EQ(CriticalF(1, 1, 0.9999), -1);
+    EXPECT_EQ(CriticalF(3, 5, 1), -1);
+    EXPECT_GT(CriticalF(1, 1, 0.999), 0);
+    EXPECT_EQ(CriticalF(3, 5, 0), 0);
 }
 
 } // namespace

@@ -56,9 +56,18 @@ TEST(FTest, TypedChi2OfTheRicherFitMustLieBelowTheFirst) {
     EXPECT_NEAR(t.fLevel(), 1 - FUpperTail(11, 1, 11), 1e-12);
 }
 
+TEST(FTest, OneDenominatorDegreeReachesEveryLevelTheFieldShows) {
+    // ν₁ = 2, ν₂ = 1: F(0.995; 1, 1) = 16210.72 (scipy).
+    const FTest t(0.995, 4, 1);
+    EXPECT_EQ(t.fText(), "16210.723");
+    EXPECT_NEAR(t.chi2Second(), 4 / (1 + 16210.722720219726), 1e-12);
+}
+
 TEST(FTest, TooBigGivesAThresholdOfZeroAlsoForANewFirstChi2) {
+    // F(0.9999; 1, 1) = 4.05e7, beyond what the field shows.
     FTest t(0.632, 4, 1); // ν₁ = 2, ν₂ = 1
-    ASSERT_TRUE(t.stepFLevel("0.985", true));
+    ASSERT_TRUE(t.stepFLevel("0.9998", true));
+    EXPECT_EQ(t.fLevelText(), "0.9999");
     EXPECT_EQ(t.fText(), "too big");
     EXPECT_EQ(t.chi2Second(), 0);
     ASSERT_TRUE(t.chi2FirstEdited("7.5"));

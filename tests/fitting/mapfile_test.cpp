@@ -93,7 +93,8 @@ TEST(MapFile, IsWrittenWholeAndStampedWithSecondsTen) {
 TEST(MapFile, AFileThatCannotBeWrittenIsReported) {
     const SavedFile saved = WriteMapFile("/nonexistent/dir/map.grd", handMap(), MapMode::Exact);
     EXPECT_FALSE(saved.ok);
-    EXPECT_EQ(saved.message, "Cannot write the file");
+    EXPECT_EQ(saved.message,
+              "Cannot write the file /nonexistent/dir/map.grd: No such file or directory");
 }
 
 // Three parameters: a and b with their errors and correlation, c without a curvature.
@@ -139,7 +140,7 @@ TEST(CorrelationFile, IsWrittenWholeAndStampedWithSecondsTen) {
     localtime_r(&st.st_mtime, &local);
     EXPECT_EQ(local.tm_sec, 10);
     EXPECT_EQ(WriteCorrelationFile("/nonexistent/dir/corr.dat", table).message,
-              "Cannot write the file");
+              "Cannot write the file /nonexistent/dir/corr.dat: No such file or directory");
 }
 
 } // namespace

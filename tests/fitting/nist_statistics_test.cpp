@@ -1,31 +1,174 @@
 // The statistics at the certified parameters of the NIST StRD problems (errors unknown, default
-// a priori sizes, absolute steps of 0.001 × the certified standard deviations): the integrated
-// errors against the certified standard deviations. Where the residuals are small and the
-// parameters well apart the curvature of χ² is NIST's linearised covariance; where the residuals
-// are large (BoxBOD, Rat43, MGH09) or the parameters nearly dependent (Lanczos3, Thurber) the two
-// differ, and the bound is the deviation found, so that a change shows. For Lanczos3 and Thurber
-// the one-sided mixed differences are not accurate enough for their near-dependence: the
-// measured curvature matrix is not positive definite (as an independent computation of the
-// same differences also finds), so only some integrated errors exist and the negative
-// determinant is reported.
+// a priori sizes, absolute steps of 0.001 × the certified standard deviations), against an
+// independent computation: the models written out in C++ and evaluated in extended precision,
+// the curvature of χ² formed from them by the same second differences, and the covariance
+// (g/2)⁻¹ from that curvature by elimination. The measured curvature must be that curvature,
+// and where it is positive definite the integrated errors must be the square roots of that
+// covariance's diagonal. Where the residuals are small and the parameters well apart the
+// curvature of χ² is NIST's linearised covariance too, and the integrated errors are the
+// certified standard deviations. For Lanczos3 and Thurber the one-sided mixed differences are
+// not accurate enough for their near-dependence: the curvature is not positive definite, in the
+// independent computation as in the program, which reports the negative determinant.
 #include "nist.h"
 
 #include "fitting/statistics.h"
 
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace orven::testing {
 namespace {
 
+using Real = long double;
+using Model = std::function<Real(const std::vector<Real> &b, Real x)>;
+
+// The models of NistModels() with b1, b2, … as b[0], b[1], ….
+const std::map<std::string, Model> &Models() {
+    static const std::map<std::string, Model> models = {
+        {"Misra1a", [](const auto &b, Real x) { return b[0] * (1 - std::exp(-b[1] * x)); }},
+        {"Misra1b",
+         [](const auto &b, Real x) { return b[0] * (1 - std::pow(1 + b[1] * x / 2, -2.0L)); }},
+        {"Gauss1",
+         [](const auto &b, Real x) {
+             return b[0] * std::exp(-b[1] * x) +
+                    b[2] * std::exp(-(x - b[3]) * (x - b[3]) / (b[4] * b[4])) +
+                    b[5] * std::exp(-(x - b[6]) * (x - b[6]) / (b[7] * b[7]));
+         }},
+        {"Lanczos3",
+         [](const auto &b, Real x) {
+             return b[0] * std::exp(-b[1] * x) + b[2] * std::exp(-b[3] * x) +
+                    b[4] * std::exp(-b[5] * x);
+         }},
+        {"Thurber",
+         [](const auto &b, Real x) {
+             return (b[0] + b[1] * x + b[2] * x * x + b[3] * x * x * x) /
+                    (1 + b[4] * x + b[5] * x * x + b[6] * x * x * x);
+         }},
+        {"BoxBOD", [](const auto &b, Real x) { return b[0] * (1 - std::exp(-b[1] * x)); }},
+        {"Eckerle4",
+         [](const auto &b, Real x) {
+             return b[0] / b[1] * std::exp(-0.5L * ((x - b[2]) / b[1]) * ((x - b[2]) / b[1]));
+         }},
+        {"MGH09", [](const auto &b,
+                     Real x) { return b[0] * (x * x + x * b[1]) / (x * x + x * b[2] + b[3]); }},
+        {"Rat43", [](const auto &b,
+                     Real x) { return b[0] / std::pow(1 + std::exp(b[1] - b[2] * x), 1 / b[3]); }},
+        {"DanWood", [](const auto &b, Real x) { return b[0] * std::pow(x, b[1]); }},
+    };
+    return models;
+}
+
+const Model &ModelOf(const std::string &name) {
+    return Models().at(name == "Gauss2" ? "Gauss1" : name);
+}
+
+// The curvature of χ² = ν·S(b)/S(b₀) at b₀ by the second differences of the statistics: each
+// parameter raised and lowered by its step, each pair lowered together.
+class IndependentCurvature {
+public:
+    IndependentCurvature(const Spectrum &s, const Model &model, int nu) : m_model(model), m_nu(nu) {
+        for (const FitParameter &p : *s.Params.FitParameters) {
+            m_base.push_back(p.value);
+            m_steps.push_back(p.step);
+        }
+        for (int i = s.Params.WorkFirst; i <= s.Params.WorkLast; ++i) {
+            m_x.push_back((*s.Energy)[i]);
+            m_y.push_back((*s.Mu)[i]);
+        }
+        m_fitted = squares(m_base);
+        const size_t n = m_base.size();
+        m_g.assign(n, std::vector<Real>(n, 0));
+        for (size_t i = 0; i < n; ++i)
+            m_g[i][i] = (chi2(stepped({i}, true)) + chi2(stepped({i}, false)) - 2 * m_nu) /
+                        (lowering(i) * lowering(i));
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                m_g[i][j] = m_g[j][i] = (m_nu + chi2(stepped({i, j}, false)) -
+                                         chi2(stepped({i}, false)) - chi2(stepped({j}, false))) /
+                                        (lowering(i) * lowering(j));
+    }
+
+    const std::vector<std::vector<Real>> &g() const { return m_g; }
+
+    // The diagonal of (g/2)⁻¹ when g is positive definite (Cholesky), nothing otherwise.
+    std::optional<std::vector<Real>> covarianceDiagonal() const {
+        const size_t n = m_g.size();
+        std::vector<std::vector<Real>> l(n, std::vector<Real>(n, 0));
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = 0; j <= i; ++j) {
+                Real sum = m_g[i][j] / 2;
+                for (size_t k = 0; k < j; ++k)
+                    sum -= l[i][k] * l[j][k];
+                if (i == j) {
+                    if (!(sum > 0))
+                        return std::nullopt;
+                    l[i][i] = std::sqrt(sum);
+                } else {
+                    l[i][j] = sum / l[j][j];
+                }
+            }
+        // (LLᵀ)⁻¹ has the diagonal Σ_k (L⁻¹)_ki².
+        std::vector<Real> diagonal(n, 0);
+        for (size_t col = 0; col < n; ++col) {
+            std::vector<Real> e(n, 0);
+            e[col] = 1;
+            for (size_t i = col; i < n; ++i) {
+                Real sum = e[i];
+                for (size_t k = col; k < i; ++k)
+                    sum -= l[i][k] * e[k];
+                e[i] = sum / l[i][i];
+            }
+            for (size_t i = col; i < n; ++i)
+                diagonal[col] += e[i] * e[i];
+        }
+        return diagonal;
+    }
+
+private:
+    // The base point with the parameters `which` raised or lowered by their steps, the lowered
+    // value computed as the program computes it.
+    std::vector<Real> stepped(std::vector<size_t> which, bool up) const {
+        std::vector<Real> b = m_base;
+        for (size_t k : which)
+            b[k] = up ? m_base[k] + m_steps[k] : m_base[k] - m_steps[k];
+        return b;
+    }
+    Real lowering(size_t k) const { return (m_base[k] - m_steps[k]) - m_base[k]; }
+    Real squares(const std::vector<Real> &b) const {
+        Real sum = 0;
+        for (size_t i = 0; i < m_x.size(); ++i) {
+            const Real r = m_model(b, m_x[i]) - m_y[i];
+            sum += r * r;
+        }
+        return sum;
+    }
+    Real chi2(const std::vector<Real> &b) const { return m_nu * squares(b) / m_fitted; }
+
+    const Model &m_model;
+    Real m_nu;
+    std::vector<Real> m_base, m_steps;
+    std::vector<double> m_x, m_y;
+    Real m_fitted = 0;
+    std::vector<std::vector<Real>> m_g;
+};
+
 struct Expectation {
     const char *name;
-    double largestDeviation; ///< of δ_int / certified σ − 1 where δ_int is defined
-    bool positiveDefinite;   ///< the measured curvature matrix
+    bool smallResiduals;   ///< NIST's linearised covariance is the curvature's
+    bool positiveDefinite; ///< the curvature of χ²
 };
+
+void PrintTo(const Expectation &e, std::ostream *os) {
+    *os << e.name;
+}
 
 class NistStatistics : public FittingTest, public ::testing::WithParamInterface<Expectation> {};
 
-TEST_P(NistStatistics, IntegratedErrorsAreTheCertifiedDeviations) {
+TEST_P(NistStatistics, CurvatureAndIntegratedErrorsAreThoseOfAnIndependentComputation) {
     const Expectation &expected = GetParam();
     const std::optional<NistProblem> p = ReadNist(expected.name);
     if (!p)
@@ -48,46 +191,60 @@ TEST_P(NistStatistics, IntegratedErrorsAreTheCertifiedDeviations) {
     ASSERT_TRUE(statistics.evaluate({s, spectra, workspace, constraints, nullptr, "0", {}}));
     EXPECT_DOUBLE_EQ(statistics.shownChi2(), statistics.degrees().nu);
     ASSERT_TRUE(statistics.regularization().done);
-    if (expected.positiveDefinite) {
-        EXPECT_GT(statistics.regularization().determinant, 0);
-        EXPECT_TRUE(messages.requests.empty());
-    } else {
+
+    const IndependentCurvature independent(s, ModelOf(expected.name), statistics.degrees().nu);
+    const CurvatureTable &t = statistics.table();
+    const int n = t.count();
+    // The program rounds each fitted value to double before it takes the residual, which is
+    // small beside it; over steps of 0.001 σ the differences of χ² keep that rounding at up to
+    // some 2e-7 of the curvatures and of the errors.
+    for (int i = 1; i <= n; ++i) {
+        ASSERT_TRUE(t.entry(i).curvatureValid) << t.entry(i).name;
+        for (int j = 1; j <= n; ++j) {
+            const Real reference = independent.g()[i - 1][j - 1];
+            const Real size =
+                std::sqrt(independent.g()[i - 1][i - 1] * independent.g()[j - 1][j - 1]);
+            EXPECT_NEAR(t.cell(i, j).curvature / size, static_cast<double>(reference / size), 1e-6)
+                << "g_" << t.entry(i).name << t.entry(j).name;
+        }
+    }
+
+    const std::optional<std::vector<Real>> covariance = independent.covarianceDiagonal();
+    ASSERT_EQ(covariance.has_value(), expected.positiveDefinite);
+    if (!expected.positiveDefinite) {
         EXPECT_LT(statistics.regularization().determinant, 0);
         ASSERT_EQ(messages.requests.size(), 1u);
         EXPECT_EQ(messages.requests[0].text,
                   "Negative det |g|, you should continue fitting or increase regularizer");
+        return;
     }
-
+    EXPECT_GT(statistics.regularization().determinant, 0);
+    EXPECT_TRUE(messages.requests.empty());
     std::string figures;
-    double largest = 0;
-    for (size_t k = 0; k < p->certified.size(); ++k) {
-        const StatisticsEntry &e = statistics.table().entry(static_cast<int>(k) + 1);
-        if (expected.positiveDefinite) {
-            ASSERT_GT(e.deltaIntegrated, 0) << e.name;
+    for (int k = 1; k <= n; ++k) {
+        const StatisticsEntry &e = t.entry(k);
+        const double reference = static_cast<double>(std::sqrt((*covariance)[k - 1]));
+        EXPECT_NEAR(e.deltaIntegrated / reference, 1, 1e-6) << e.name;
+        const double deviation = e.deltaIntegrated / p->certifiedDeviation[k - 1] - 1;
+        if (expected.smallResiduals) {
+            EXPECT_LE(std::abs(deviation), 0.02) << e.name << " against the certified σ";
         }
-        if (e.deltaIntegrated <= 0) {
-            figures += " " + e.name + " undefined";
-            continue;
-        }
-        const double deviation = e.deltaIntegrated / p->certifiedDeviation[k] - 1;
-        largest = std::max(largest, std::abs(deviation));
         char text[64];
         std::snprintf(text, sizeof text, " %s %+.2f%%", e.name.c_str(), 100 * deviation);
         figures += text;
     }
     std::printf("%-9s δ_int / certified σ − 1:%s\n", expected.name, figures.c_str());
     RecordProperty("deviations", figures);
-    EXPECT_LE(largest, expected.largestDeviation) << figures;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Certified, NistStatistics,
-    ::testing::Values(Expectation{"Misra1a", 0.02, true}, Expectation{"Misra1b", 0.02, true},
-                      Expectation{"Gauss1", 0.02, true}, Expectation{"Gauss2", 0.02, true},
-                      Expectation{"Eckerle4", 0.02, true}, Expectation{"DanWood", 0.02, true},
-                      Expectation{"BoxBOD", 0.13, true}, Expectation{"Rat43", 0.08, true},
-                      Expectation{"MGH09", 0.22, true}, Expectation{"Lanczos3", 2, false},
-                      Expectation{"Thurber", 2, false}),
+    ::testing::Values(Expectation{"Misra1a", true, true}, Expectation{"Misra1b", true, true},
+                      Expectation{"Gauss1", true, true}, Expectation{"Gauss2", true, true},
+                      Expectation{"Eckerle4", true, true}, Expectation{"DanWood", true, true},
+                      Expectation{"BoxBOD", false, true}, Expectation{"Rat43", false, true},
+                      Expectation{"MGH09", false, true}, Expectation{"Lanczos3", true, false},
+                      Expectation{"Thurber", true, false}),
     [](const ::testing::TestParamInfo<Expectation> &info) { return info.param.name; });
 
 } // namespace

@@ -1,10 +1,13 @@
 // The minimiser on the NIST StRD nonlinear regression problems, from both NIST starting points
 // with relative steps of 1 %. The table pins the correct significant digits (NIST's log
-// relative error, LRE) of the residual sum of squares and of every parameter that the run
+// relative error, LRE) of the residual sum of squares and of the parameters that the run
 // reaches, so that a change of the minimiser that costs digits shows. The minimiser stops when
-// the R of its simplex agree to 10^-6 %, which is what limits most of the digits; where a
-// figure is 0 the run converged away from the certified minimum (Eckerle4, MGH09 and Lanczos3
-// from start 1, where a step of 1 % hardly changes R).
+// the R of its simplex agree to 10^-6 %, which is what limits most of the digits. Where a run
+// converges away from the certified minimum (Lanczos3 from both starts, Eckerle4, MGH09 and
+// Rat43 from start 1, where a step of 1 % hardly changes R) some figures read 0: they pin
+// nothing, as the measure cannot fall below 0. Every run, there or not, must end no lower than
+// the certified minimum of the sum of squares: a lower sum would be a fit the data do not
+// allow, a wrong evaluation.
 #include "fitting/minimiser.h"
 
 #include "nist.h"
@@ -73,15 +76,22 @@ TEST_P(NistMinimiser, ReachesItsDigits) {
     EXPECT_EQ(RunMinimiser({s, spectra, host, workspace, constraints, 0}), FitOutcome::Converged);
     EXPECT_TRUE(messages.requests.empty());
 
-    // The curves of the end match the best vertex, which the parameters hold.
-    const double squares = LogRelativeError(ResidualSumOfSquares(s), p->residualSumOfSquares);
+    // The curves of the end match the best vertex, which the parameters hold. The certified
+    // sum is given to 11 digits.
+    const double found = ResidualSumOfSquares(s);
+    EXPECT_GE(found, p->residualSumOfSquares * (1 - 1e-10)) << "below the certified minimum";
+    const double squares = LogRelativeError(found, p->residualSumOfSquares);
     std::string line = std::string(pinned.name) + " start " + std::to_string(pinned.start) +
                        ": squares " + std::to_string(squares).substr(0, 4) + ", parameters";
-    EXPECT_GE(squares, pinned.squares) << "residual sum of squares";
+    if (pinned.squares > 0) {
+        EXPECT_GE(squares, pinned.squares) << "residual sum of squares";
+    }
     for (size_t k = 0; k < p->certified.size(); ++k) {
         const char letter = static_cast<char>('a' + k);
         const double digits = LogRelativeError(ParameterValue(s, letter), p->certified[k]);
-        EXPECT_GE(digits, pinned.parameters[k]) << "b" << k + 1;
+        if (pinned.parameters[k] > 0) {
+            EXPECT_GE(digits, pinned.parameters[k]) << "b" << k + 1;
+        }
         line += " " + std::to_string(digits).substr(0, 4);
     }
     std::printf("%s\n", line.c_str());

@@ -4,6 +4,7 @@
 #include "fitting_fixture.h"
 #include "line_data.h"
 
+#include "fitting/corrfile.h"
 #include "fitting/distributions.h"
 #include "fitting/errors.h"
 #include "fitting/statistics.h"
@@ -114,9 +115,11 @@ TEST_F(StatisticsTest, ErrorsOfAStraightLineAreTheLeastSquaresErrors) {
     // With two parameters the supreme projection is the integrated error.
     EXPECT_NEAR(entry(1).deltaSupreme / line.sa, 1, 1e-6);
     EXPECT_NEAR(entry(2).deltaSupreme / line.sb, 1, 1e-6);
+    // The least-squares covariance of a and b is −s²·ΣE / (n·ΣE² − (ΣE)²): the estimates
+    // compete, their correlation is −ΣE / √(n·ΣE²).
     const CurvatureCell &c = statistics.table().cell(1, 2);
     ASSERT_TRUE(c.defined);
-    EXPECT_NEAR(c.correlation, line.sumE / std::sqrt(20 * line.sumE2), 1e-6);
+    EXPECT_NEAR(c.correlation, -line.sumE / std::sqrt(20 * line.sumE2), 1e-6);
     EXPECT_EQ(statistics.table().cell(2, 2).correlation, 1);
     // The number of parameters the data determine.
     EXPECT_NEAR(statistics.regularization().trace, 2, 1e-6);
@@ -127,6 +130,32 @@ TEST_F(StatisticsTest, ErrorsOfAStraightLineAreTheLeastSquaresErrors) {
     EXPECT_EQ(a.errorSupreme, entry(1).deltaSupreme);
     // The evaluation leaves the curves at the fitted point.
     EXPECT_NEAR((*s.FitCurve)[5], line.a + 5 * line.b, 1e-9);
+}
+
+TEST_F(StatisticsTest, CorrelationsAreThoseOfTheLeastSquaresCovariance) {
+    // A quadratic on E = 0 … 19: the correlations of its least-squares estimates, from
+    // (JᵀJ)⁻¹ with J = [1, E, E²] as numpy computes them.
+    struct Pair {
+        int i, j;
+        double correlation;
+    };
+    const Pair expected[] = {
+        {1, 2, -0.8399248395985288}, {1, 3, 0.7064873270324411}, {2, 3, -0.9653255313715737}};
+    Spectrum &s = makeSpectrum("a+b*E+c*E^2");
+    AddParameter(s, 'a', 1, 1e-3, true);
+    AddParameter(s, 'b', 2, 1e-3, true);
+    AddParameter(s, 'c', 0, 1e-4, true);
+    ASSERT_TRUE(evaluate());
+    const CurvatureTable &t = statistics.table();
+    const std::string file = CorrelationFileText(t);
+    for (const Pair &p : expected) {
+        ASSERT_TRUE(t.cell(p.i, p.j).defined) << p.i << p.j;
+        EXPECT_NEAR(t.cell(p.i, p.j).correlation, p.correlation, 1e-6) << p.i << p.j;
+        EXPECT_EQ(t.cell(p.j, p.i).correlation, t.cell(p.i, p.j).correlation);
+        // The correlation-matrix file writes the same coefficients.
+        EXPECT_NE(file.find("\t" + ScientificText(p.correlation, 12)), std::string::npos)
+            << p.correlation;
+    }
 }
 
 TEST_F(StatisticsTest, DefaultAprioriSizesLeaveNoTraceOfTheRegularization) {
@@ -188,20 +217,22 @@ TEST_F(StatisticsTest, AParameterFixedByAConstraintIsLeftOut) {
     EXPECT_NEAR(entry(2).deltaSupreme / line.sb, 1, 1e-6);
 }
 
-// A table of three parameters with curvatures set by hand.
+// A table of parameters a, b, … with curvatures set by hand.
 class HandTable : public StatisticsTest {
 protected:
-    CurvatureTable table(const double (&g)[3][3]) {
-        Spectrum &s = makeSpectrum("a+b*E+c");
-        AddParameter(s, 'a', 1);
-        AddParameter(s, 'b', 2);
-        AddParameter(s, 'c', 3);
+    template <size_t N> CurvatureTable table(const double (&g)[N][N]) {
+        std::string formula = "a*E";
+        for (size_t k = 1; k < N; ++k)
+            formula += std::string("+") + static_cast<char>('a' + k);
+        Spectrum &s = makeSpectrum(formula);
+        for (size_t k = 0; k < N; ++k)
+            AddParameter(s, static_cast<char>('a' + k), static_cast<double>(k + 1));
         workspace.rebuild(s, spectra, nullptr);
         CurvatureTable t(workspace, constraints);
-        for (int i = 1; i <= 3; ++i) {
+        for (int i = 1; i <= static_cast<int>(N); ++i) {
             t.entry(i).curvature = g[i - 1][i - 1];
             t.entry(i).curvatureValid = g[i - 1][i - 1] > 0;
-            for (int j = 1; j <= 3; ++j)
+            for (int j = 1; j <= static_cast<int>(N); ++j)
                 t.cell(i, j).curvature = g[i - 1][j - 1];
         }
         return t;
@@ -217,8 +248,11 @@ TEST_F(HandTable, NearlyDependentPairsHaveNoCorrelation) {
     EXPECT_FALSE(t.cell(1, 2).defined);
     EXPECT_FALSE(t.cell(2, 1).defined);
     EXPECT_EQ(CorrelationText(t.cell(1, 2)), "-----");
-    EXPECT_TRUE(t.cell(1, 3).defined);
-    EXPECT_NEAR(t.cell(3, 1).correlation, 0.5 / 2, 1e-15);
+    // With a and b so nearly dependent g is not positive definite (an eigenvalue of −5e-4):
+    // the estimates have no covariance, so no pair has a correlation.
+    EXPECT_FALSE(t.cell(1, 3).defined);
+    EXPECT_FALSE(t.cell(2, 3).defined);
+    EXPECT_TRUE(t.cell(3, 3).defined);
     EXPECT_EQ(t.entry(1).deltaSupreme, UndefinedError);
     EXPECT_EQ(t.entry(2).deltaSupreme, UndefinedError);
     // c pairs well with both: its largest projection is the one with b.
@@ -226,6 +260,99 @@ TEST_F(HandTable, NearlyDependentPairsHaveNoCorrelation) {
     const double withB = std::sqrt(2 * 9 / (9 * 1 - 0.09));
     EXPECT_NEAR(t.entry(3).deltaSupreme, std::max(withA, withB), 1e-12);
     EXPECT_NEAR(t.entry(3).deltaIndependent, std::sqrt(2.0), 1e-15);
+}
+
+TEST_F(HandTable, CorrelationsNormaliseTheCovarianceOfTheEstimates) {
+    // r_ij = C_ij / √(C_ii·C_jj) with C = (g/2)⁻¹, from numpy; the pairwise −g_ij / √(g_ii·g_jj)
+    // would give −0.2, 0.4 and −0.7.
+    const double g[3][3] = {{4, 1.2, -0.8}, {1.2, 9, 2.1}, {-0.8, 2.1, 1}};
+    CurvatureTable t = table(g);
+    ASSERT_TRUE(IndependentErrors(t));
+    EXPECT_NEAR(t.cell(1, 2).correlation, -0.7333587976225688, 1e-12);
+    EXPECT_NEAR(t.cell(1, 3).correlation, 0.7717436331412897, 1e-12);
+    EXPECT_NEAR(t.cell(2, 3).correlation, -0.8685990362153791, 1e-12);
+    EXPECT_EQ(t.cell(3, 2).correlation, t.cell(2, 3).correlation);
+    EXPECT_EQ(t.cell(2, 2).correlation, 1);
+}
+
+TEST_F(HandTable, LargeRegularizationKeepsTheDigitsOfTheOtherParameters) {
+    // g/2 = 10⁶·JᵀJ for a cubic on E = 0, 0.1, … 1.9, and an a priori size of 0.01 on one
+    // parameter with c = 1.78e17, which pins it: the others keep the errors of the cubic with
+    // that one fixed, and the data determine 3 parameters. The figures are A⁻¹ in exact rational
+    // arithmetic (Python fractions), for each parameter pinned in turn.
+    struct Row {
+        int pinned;
+        double errors[4];
+    };
+    const Row rows[] = {{0,
+                         {2.370227315699885e-11, 0.002020220622442107, 0.0032173881503716932,
+                          0.0012224258121083054}},
+                        {1,
+                         {0.00043184801257372844, 2.370227315699886e-11, 0.0011734613506936694,
+                          0.0006374761854639327}},
+                        {2,
+                         {0.0005538292210853484, 0.0009449505306579799, 2.370227315699886e-11,
+                          0.00026081012069452305}},
+                        {3,
+                         {0.0006089164316876503, 0.0014854807289650994, 0.00075472235475288,
+                          2.3702273156998857e-11}}};
+    double g[4][4];
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            double moment = 0;
+            for (int k = 0; k < 20; ++k)
+                moment += std::pow(k / 10.0, i + j);
+            g[i][j] = 2e6 * moment;
+        }
+    for (const Row &row : rows) {
+        CurvatureTable t = table(g);
+        ASSERT_TRUE(IndependentErrors(t));
+        std::vector<double> sizes(4, 2e20);
+        sizes[static_cast<size_t>(row.pinned)] = 0.01;
+        RegularizationRequest request;
+        request.constant = 1.78e17;
+        const RegularizationOutcome out = IntegratedErrors(t, sizes, request);
+        ASSERT_TRUE(out.done);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(t.entry(k + 1).deltaIntegrated / row.errors[k], 1, 1e-8)
+                << "pinned " << row.pinned << ", parameter " << k;
+        EXPECT_NEAR(out.trace, 3, 1e-8) << "pinned " << row.pinned;
+    }
+}
+
+TEST_F(HandTable, AMostProbableConstantBeyondTheScanIsNoResult) {
+    // With the default sizes on three parameters and more the score c^(F/2 − 1) / √det A
+    // rises over every constant searched (up to 1e29): there is no most probable constant.
+    const double g[3][3] = {{2, 0, 0}, {0, 20, 0}, {0, 0, 200}};
+    CurvatureTable t = table(g);
+    ASSERT_TRUE(IndependentErrors(t));
+    MessageRecorder recorder;
+    RegularizationRequest request; // edit 729 unreadable: the constant is to be chosen
+    const RegularizationOutcome out = IntegratedErrors(t, {2e20, 2e20, 2e20}, request);
+    EXPECT_FALSE(out.done);
+    EXPECT_FALSE(out.chosen);
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(t.entry(k).deltaIntegrated, UndefinedError) << k;
+    ASSERT_EQ(recorder.requests.size(), 1u);
+    EXPECT_EQ(recorder.requests[0].caption, "Error");
+    EXPECT_EQ(recorder.requests[0].text, "Cannot find the most probable regularizer");
+}
+
+TEST_F(HandTable, AMostProbableConstantWithATraceTheParametersCannotHaveIsNoResult) {
+    // g/2 has the eigenvalues 2.5, −0.5 and −0.5: the score of A = g/2 + c·I grows without
+    // bound as c comes down to 0.5, and there tr(A⁻¹·g/2) is far below 0, where for a positive
+    // semi-definite g it lies between 0 and the 3 parameters.
+    const double g[3][3] = {{1, 2, 2}, {2, 1, 2}, {2, 2, 1}};
+    CurvatureTable t = table(g);
+    ASSERT_TRUE(IndependentErrors(t));
+    MessageRecorder recorder;
+    RegularizationRequest request;
+    request.mostProbable = true;
+    const RegularizationOutcome out = IntegratedErrors(t, {1, 1, 1}, request);
+    EXPECT_FALSE(out.done);
+    EXPECT_EQ(t.entry(1).deltaIntegrated, UndefinedError);
+    ASSERT_EQ(recorder.requests.size(), 1u);
+    EXPECT_EQ(recorder.requests[0].text, "Cannot find the most probable regularizer");
 }
 
 TEST_F(HandTable, RegularizationAddsThePriorToTheDiagonal) {
@@ -343,6 +470,34 @@ TEST_F(StatisticsTest, UnknownErrorsNeedDegreesOfFreedom) {
     ASSERT_EQ(recorder.requests.size(), 1u);
     EXPECT_EQ(recorder.requests[0].caption, "Error");
     EXPECT_EQ(recorder.requests[0].text, "Must be known since nu<0");
+}
+
+TEST_F(StatisticsTest, UnknownErrorsWithoutDegreesOfFreedomAreNotEvaluated) {
+    // Four points and four parameters: with unknown errors χ² would be scaled to ν = 0.
+    spectra.append(FitSpectrum({1, 2, 3, 4}, LineData, "a+b*E+c*E^2+d*E^3"));
+    Spectrum &s = spectra.at(0);
+    for (char letter : {'a', 'b', 'c', 'd'})
+        AddParameter(s, letter, 1, 1e-3, true);
+    const double before = (*s.Params.FitParameters)[0].errorIndependent;
+    ASSERT_FALSE(statistics.settings().errorsKnown);
+    MessageRecorder recorder;
+    EXPECT_FALSE(evaluate());
+    EXPECT_EQ(statistics.degrees().nu, 0);
+    ASSERT_EQ(recorder.requests.size(), 1u);
+    EXPECT_EQ(recorder.requests[0].caption, "Error");
+    EXPECT_EQ(recorder.requests[0].text, "Must be known since nu<0");
+    for (int row = 1; row <= 4; ++row) {
+        EXPECT_EQ(entry(row).deltaIndependent, UndefinedError) << row;
+        EXPECT_FALSE(entry(row).curvatureValid) << row;
+    }
+    EXPECT_EQ((*s.Params.FitParameters)[0].errorIndependent, before);
+    // With a known error the same fit is evaluated.
+    statistics.settings().errorsKnown = true;
+    equalErrorText = "0.01";
+    recorder.requests.clear();
+    EXPECT_TRUE(evaluate());
+    EXPECT_TRUE(recorder.requests.empty());
+    EXPECT_GT(entry(1).deltaIndependent, 0);
 }
 
 TEST_F(StatisticsTest, TheErrorsFileIsInterpolatedOntoTheEnergies) {

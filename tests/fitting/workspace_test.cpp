@@ -3,6 +3,9 @@
 #include "fitting/reference.h"
 #include "fitting_fixture.h"
 
+#include "platform/progress.h"
+
+#include <algorithm>
 #include <cmath>
 
 using namespace orven;
@@ -132,20 +135,32 @@ TEST_F(Workspace, DerivativesOfTheFitAreSmoothedAsThoseOfMu) {
     EXPECT_LT((*s.FitDerCurve)[16], 0);
 }
 
-TEST_F(Workspace, NormalizationOfTheFitUsesTheSpectrumsRule) {
-    Spectrum &s = fitted(FitSpectrum(
-        EvenEnergies(1, 1, 10), [](double e) { return e / 10; }, "a*E"));
-    AddParameter(s, 'a', 3);
-    s.Params.Normalize = 3; // to the maximum
-    s.Params.FitNormalize = 3;
-    rebuild(s);
-    ASSERT_TRUE(workspace.evaluate(0));
-    for (int i = 0; i < 10; ++i)
-        EXPECT_DOUBLE_EQ((*s.FitCurve)[i], (*s.Energy)[i] / 10) << i;
-    EXPECT_NEAR(workspace.R(0), 0, 1e-12);
-    s.Params.FitNormalize = 0;
-    ASSERT_TRUE(workspace.evaluate(0));
-    EXPECT_DOUBLE_EQ((*s.FitCurve)[9], 30);
+TEST_F(Workspace, NormalizationOfTheFitFollowsItsOwnKind) {
+    // fit = 3E on E = 1 … 10: its maximum is 30, its value at E = 5 is 15, its mean over
+    // 7 … 9 is 24. The fit's kind is FitNormalize, whatever the spectrum's Normalize says.
+    struct Row {
+        int16_t normalize, fitNormalize;
+        double divisor;
+    };
+    for (const Row row : {Row{3, 3, 30}, Row{3, 2, 15}, Row{2, 3, 30}, Row{-1, 1, 24},
+                          Row{1, -3, 1}, Row{3, 0, 1}}) {
+        Spectrum &s = fitted(FitSpectrum(
+            EvenEnergies(1, 1, 10), [](double e) { return e / 10; }, "a*E"));
+        AddParameter(s, 'a', 3);
+        s.Params.Normalize = row.normalize;
+        s.Params.FitNormalize = row.fitNormalize;
+        s.Params.NormalizeAtE = 5;
+        s.Params.NormalizePostBegE = 7;
+        s.Params.NormalizePostEndE = 9;
+        rebuild(s);
+        ASSERT_TRUE(workspace.evaluate(0));
+        for (int i = 0; i < 10; ++i)
+            EXPECT_DOUBLE_EQ((*s.FitCurve)[i], 3 * (*s.Energy)[i] / row.divisor)
+                << row.normalize << " " << row.fitNormalize << " at " << i;
+        if (row.divisor == 30) {
+            EXPECT_NEAR(workspace.R(0), 0, 1e-12);
+        }
+    }
 }
 
 TEST_F(Workspace, ConvolutionKeepsAConstantAndWidensAPeak) {
@@ -170,6 +185,113 @@ TEST_F(Workspace, ConvolutionKeepsAConstantAndWidensAPeak) {
     s.Params.FitConv = 0;
     ASSERT_TRUE(workspace.evaluate(0));
     EXPECT_NEAR((*s.FitCurve)[40], 1 / (0.5 * std::sqrt(2 * M_PI)), 1e-12);
+}
+
+namespace {
+
+// Counts the rows of response matrices made, which report progress "constructing matrix" to the
+// fit's window, and stops a making when asked to.
+class MatrixRows {
+public:
+    MatrixRows() {
+        m_sink = platform::SetProgressSink([this](Window, int code, int, int total) {
+            if (code == platform::ProgressMatrix) {
+                ++rows;
+                this->total = total;
+            }
+        });
+        m_poller = platform::SetStopPoller([this](Window) { return stop; });
+    }
+    ~MatrixRows() {
+        platform::SetProgressSink(m_sink);
+        platform::SetStopPoller(m_poller);
+    }
+    static Window window() {
+        static int anchor;
+        return reinterpret_cast<Window>(&anchor);
+    }
+    int rows = 0, total = 0;
+    bool stop = false;
+
+private:
+    platform::ProgressSink m_sink;
+    platform::StopPoller m_poller;
+};
+
+// The convolution of `y` over energies e[first … last] with a Gaussian of `sigma`, summed
+// directly: R(e_i − e_j)·w_j normalised over each row.
+double convolvedAt(const Curve &e, const Curve &y, int first, int last, int i, double sigma) {
+    double sum = 0, norm = 0;
+    for (int j = first; j <= last; ++j) {
+        const double w = e[std::min(j + 1, last)] - e[std::max(j - 1, first)];
+        const double x = (e[i] - e[j]) / sigma;
+        const double k = std::exp(-x * x / 2) * w;
+        sum += k * y[j];
+        norm += k;
+    }
+    return sum / norm;
+}
+
+} // namespace
+
+// The response does not depend on the parameters: its matrix is made once for a fit, and again
+// only when the response or the points change; every evaluation convolves its own fit.
+TEST_F(Workspace, TheResponseMatrixIsMadeOncePerFitAndEveryFitIsConvolved) {
+    std::vector<double> energies;
+    for (int i = 0; i < 60; ++i)
+        energies.push_back(100 + i + 0.01 * i * i); // uneven, so that the weights matter
+    Spectrum &s = fitted(FitSpectrum(
+        energies, [](double) { return 1; }, "gau(E,m,2)"));
+    s.Params.WorkFirst = 5;
+    s.Params.WorkLast = 50;
+    AddParameter(s, 'm', 120);
+    s.Params.FitConv = 1;
+    SetFormula(s.Params.fitResponseFormula, "gau(e,0,3)");
+    MatrixRows made;
+    workspace.rebuild(s, spectra, MatrixRows::window());
+    for (int vertex = 0; vertex < 3; ++vertex) {
+        workspace.setValue(1, vertex, 110 + 10 * vertex);
+        ASSERT_TRUE(workspace.evaluate(vertex));
+        Curve peak = ZeroCurve();
+        for (int i = 5; i <= 50; ++i)
+            peak[i] = std::exp(-std::pow(((*s.Energy)[i] - (110 + 10 * vertex)) / 2, 2) / 2) /
+                      (2 * std::sqrt(2 * M_PI));
+        for (int i : {5, 20, 33, 50})
+            EXPECT_NEAR((*s.FitCurve)[i], convolvedAt(*s.Energy, peak, 5, 50, i, 3), 1e-14)
+                << "vertex " << vertex << ", point " << i;
+    }
+    EXPECT_EQ(made.rows, 46) << "one matrix of the 46 points for the three evaluations";
+    EXPECT_EQ(made.total, 46);
+
+    SetFormula(s.Params.fitResponseFormula, "gau(e,0,4)");
+    ASSERT_TRUE(workspace.evaluate(0));
+    (*s.Energy)[30] += 0.25;
+    ASSERT_TRUE(workspace.evaluate(0));
+    s.Params.WorkLast = 40;
+    ASSERT_TRUE(workspace.evaluate(0));
+    EXPECT_EQ(made.rows, 46 + 46 + 46 + 36) << "a new response, new energies, a new range";
+    Curve peak = ZeroCurve();
+    for (int i = 5; i <= 40; ++i)
+        peak[i] =
+            std::exp(-std::pow(((*s.Energy)[i] - 110) / 2, 2) / 2) / (2 * std::sqrt(2 * M_PI));
+    for (int i : {5, 30, 40})
+        EXPECT_NEAR((*s.FitCurve)[i], convolvedAt(*s.Energy, peak, 5, 40, i, 4), 1e-14) << i;
+}
+
+TEST_F(Workspace, AStopWhileTheResponseMatrixIsMadeEndsTheEvaluation) {
+    Spectrum &s = fitted(FitSpectrum(
+        EvenEnergies(0, 0.5, 81), [](double) { return 1; }, "a"));
+    AddParameter(s, 'a', 2);
+    s.Params.FitConv = 1;
+    SetFormula(s.Params.fitResponseFormula, "gau(e,0,1)");
+    MatrixRows made;
+    workspace.rebuild(s, spectra, MatrixRows::window());
+    made.stop = true;
+    EXPECT_FALSE(workspace.evaluate(0));
+    EXPECT_TRUE(messages.requests.empty()) << "a stop is no error";
+    made.stop = false;
+    ASSERT_TRUE(workspace.evaluate(0)) << "the next evaluation makes the matrix";
+    EXPECT_NEAR((*s.FitCurve)[40], 2, 1e-12);
 }
 
 TEST_F(Workspace, FailedConvolutionFailsTheEvaluationButTheFitIsJudged) {

@@ -1,19 +1,25 @@
-// orven-screenshots DIR: a PNG of every window and dialog built so far, named
-// after the window
-// ("-2x" added when the screen's scale is 2), for looking at what was built.
-// Exit status 1 when a window could not be built or rendered as more than a
-// blank area.
+// orven-screenshots DIR: a PNG of every window and dialog built so far, named after the window
+// ("-2x" added when the screen's scale is 2), for looking at what was built. Exit status 1 when
+// a window could not be built or rendered as more than a blank area.
 #include "dialogbase.h"
 #include "editorwindow.h"
 #include "formloader.h"
 #include "guiresources.h"
 #include "linesettingsdialog.h"
+#include "mainwindow.h"
+#include "spectra/ui/formatsdialog.h"
+#include "spectra/ui/openprojectdialog.h"
+#include "spectra/ui/outputdialog.h"
+#include "spectra/ui/spectrumfiledialog.h"
+
+#include "shell/startup.h"
 
 #include "platform/modules.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -73,7 +79,64 @@ int main(int argc, char **argv) {
     const GuiResources resources = Resources();
     orven::LineSpec style{255, 127, 0, 1, 3};
 
+    // The main window works on the program's state: the modules beside this tool, the settings
+    // in a scratch directory, the example project.
+    QTemporaryDir scratch;
+    orven::AppState state;
+    state.ProgramDirectory = platform::ProgramDirectory();
+    state.SettingsPath = scratch.filePath(QStringLiteral("orven.ini")).toStdString();
+    state.FormatsPath = ORVEN_SOURCE_DIR "/defaults/formats.ini";
+    const bool started = orven::StartUpWithPaths(state);
+    auto mainWindow = [&](bool withExample) -> std::unique_ptr<QWidget> {
+        if (!started)
+            return std::make_unique<QWidget>();
+        if (!withExample) {
+            state.CurrentSpectrum = state.DefaultSpectrum.get();
+            state.Spectra.clear();
+        }
+        auto window = std::make_unique<MainWindow>(state, loader);
+        if (withExample)
+            window->loadProject(ORVEN_SOURCE_DIR "/examples/example.orp");
+        else
+            window->openAddDialog();
+        return window;
+    };
+
+    // The file dialogs start in the examples, on the example spectrum; the output dialog has
+    // two spectra to choose from.
+    const DialogContext dialogs{loader, resources, state};
+    const std::string example = ORVEN_SOURCE_DIR "/examples/cu_foil_synthetic_transmission.dat";
+    std::string chosenPath = example;
+    int16_t chosenType = 107, chosenMode = 1;
+    orven::SpectrumList outputSpectra;
+    for (int n = 0; n < 2; ++n)
+        outputSpectra.append(orven::CreateSpectrum(example, orven::SpectrumKind::Full,
+                                                   state.DefaultSpectrum.get(), example));
+    const orven::OutputSource outputSource{outputSpectra, 0, false};
+    orven::OutputOptions outputOptions;
+    auto spectrumDialog = [&](bool addMode) -> std::unique_ptr<QWidget> {
+        if (!started)
+            return std::make_unique<QWidget>();
+        return std::make_unique<SpectrumFileDialog>(
+            dialogs, nullptr, addMode, orven::SpectrumTypes(), chosenType, chosenMode, chosenPath);
+    };
+
     const std::vector<Shot> shots = {
+        {"add-spectra", [&] { return spectrumDialog(true); }},
+        {"replace-spectrum", [&] { return spectrumDialog(false); }},
+        {"open-project",
+         [&] {
+             return std::make_unique<OpenProjectDialog>(dialogs, nullptr,
+                                                        ORVEN_SOURCE_DIR "/examples/*.orp");
+         }},
+        {"save-project-as",
+         [&] { return std::make_unique<SaveAsDialog>(dialogs, nullptr, "Project", example); }},
+        {"make-output-file",
+         [&] {
+             return std::make_unique<OutputDialog>(dialogs, nullptr, example, outputOptions,
+                                                   outputSource);
+         }},
+        {"formats", [&] { return std::make_unique<FormatsDialog>(dialogs, nullptr, 113); }},
         {"line-settings",
          [&] { return std::make_unique<LineSettingsDialog>(loader, resources, nullptr, style); }},
         {"every-control",
@@ -84,6 +147,8 @@ int main(int argc, char **argv) {
                  nullptr, ORVEN_SOURCE_DIR "/examples/cu_foil_synthetic_transmission.dat",
                  resources.NormalFont, 3));
          }},
+        {"main-window", [&] { return mainWindow(true); }},
+        {"main-window-empty", [&] { return mainWindow(false); }},
     };
 
     const QString suffix = qApp->devicePixelRatio() > 1.5 ? QStringLiteral("-2x") : QString();

@@ -102,6 +102,27 @@ TEST(Determinant, SpecialMatrices) {
     }
 }
 
+TEST(Determinant, ScalingTheMatrixScalesTheDeterminant) {
+    // Pivots are small or negligible only beside the matrix's own elements: diag(1e-15, 2e-15,
+    // 3e-15) is far from singular, and det(s·A) = sⁿ·det(A), exactly so for a power of two.
+    RowMatrix small = RowMatrix::fromRows({{1e-15, 0, 0}, {0, 2e-15, 0}, {0, 0, 3e-15}});
+    EXPECT_NEAR(static_cast<double>(_DETERMINANT(3, small.table()) / 6e-45L), 1.0, 1e-15);
+    std::mt19937_64 random(77);
+    const RowMatrix a = randomMatrix(10, 1.5, random);
+    RowMatrix plain = a;
+    const long double reference = _DETERMINANT(10, plain.table());
+    ASSERT_NE(reference, 0.0L);
+    for (const double scale : {0x1p-60, 0x1p-1000, 0x1p60}) {
+        RowMatrix scaled = a;
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 10; ++j)
+                scaled(i, j) *= scale;
+        EXPECT_EQ(_DETERMINANT(10, scaled.table()),
+                  reference * std::pow(static_cast<long double>(scale), 10))
+            << "scale " << scale;
+    }
+}
+
 TEST(Determinant, OrderBelowOneReadsNothing) {
     EXPECT_EQ(_DETERMINANT(0, nullptr), 0.0L);
     EXPECT_EQ(_DETERMINANT(-1, nullptr), 0.0L);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -113,6 +114,24 @@ TEST(Jacobi, NonSymmetricMatrixLeavesEverythingUntouched) {
     EXPECT_EQ(sweeps, -5);
 }
 
+TEST(Jacobi, SymmetryIsJudgedBesideTheSizeOfTheMatrix) {
+    // A difference from the mirror element counts only beside the matrix's largest element.
+    struct Row {
+        double scale, asymmetry;
+        uint8_t status;
+    };
+    for (const Row row : {Row{1, 1e-15, 0}, Row{1, 1e-13, 4}, Row{1e12, 1e-3, 0},
+                          Row{1e-20, 1e-33, 4}, Row{1e-20, 1e-35, 0}}) {
+        RowMatrix a = RowMatrix::fromRows({{2, 3, 0}, {3, 1, 1}, {0, 1, 4}});
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                a(i, j) *= row.scale;
+        a(1, 0) += row.asymmetry;
+        const JacobiRun run = jacobi(a, 0, 50, 1e-12);
+        EXPECT_EQ(run.fail, row.status) << row.scale << " " << row.asymmetry;
+    }
+}
+
 TEST(Jacobi, TooFewSweepsGiveStatusFiveAndTheUnsortedDiagonal) {
     std::mt19937_64 random(5);
     RowMatrix a = symmetricWithEigenvalues(makeEigenvalues(8, Spectrum::Distinct, random), random);
@@ -172,6 +191,40 @@ TEST(Jacobi, SmallOffDiagonalElementsBesideLargeGapsAreStillRemoved) {
     for (int k = 0; k < 3; ++k) {
         EXPECT_NEAR(run.d[k], expected[k], 1e-15);
         EXPECT_LT(residual(original, run.v.table()[k], run.d[k]), 1e-15);
+    }
+}
+
+TEST(Jacobi, ScalingTheMatrixScalesItsEigenvalues) {
+    // The threshold and the test for equal diagonal elements go with the matrix's own size: a
+    // matrix scaled by a power of two takes the same rotations, and one scaled by any factor
+    // has its eigenvalues scaled by that factor (known here by construction).
+    std::mt19937_64 random(61);
+    std::vector<double> lambda = makeEigenvalues(6, Spectrum::Distinct, random);
+    const RowMatrix a = symmetricWithEigenvalues(lambda, random);
+    std::sort(lambda.begin(), lambda.end());
+    const double norm = maxAbs(lambda);
+    RowMatrix plain = a;
+    const JacobiRun reference = jacobi(plain, 0, 50, 1e-12);
+    ASSERT_EQ(reference.fail, 0);
+    for (const double scale : {0x1p-70, 0x1p40, 1e12, 1e-20, 1e150}) {
+        RowMatrix scaled = a;
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 6; ++j)
+                scaled(i, j) *= scale;
+        const JacobiRun run = jacobi(scaled, 0, 50, 1e-12);
+        ASSERT_EQ(run.fail, 0) << "scale " << scale;
+        int exponent = 0;
+        const bool powerOfTwo = std::frexp(scale, &exponent) == 0.5;
+        if (powerOfTwo) {
+            EXPECT_EQ(run.sweeps, reference.sweeps) << "scale " << scale;
+        }
+        for (int k = 0; k < 6; ++k) {
+            if (powerOfTwo) {
+                EXPECT_EQ(run.d[k], scale * reference.d[k]) << "scale " << scale << ", " << k;
+            }
+            EXPECT_NEAR(run.d[k] / scale, lambda[k], 1e-12 * norm)
+                << "scale " << scale << ", " << k;
+        }
     }
 }
 

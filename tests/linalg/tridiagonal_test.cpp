@@ -220,6 +220,37 @@ TEST(TridiagonalN, StoresTheAcceptedIterateWithoutRescaling) {
     }
 }
 
+TEST(TridiagonalN, TheIterateGrowsFromTheStartComponentsTheCallersExpect) {
+    // Inverse iteration starts from components eps4/√(block size), eps4 = eps3·1e8·(block size)
+    // with eps3 = macheps·norm, and a root found to eps1 = 1e-9 is accepted after one back
+    // substitution with the upper factor of T − x·I. For [[2, 1], [1, 0]] that factor has the
+    // rows (c₁ − x, b) and (0, det/(c₁ − x)), or after the interchange (b, c₂ − x) and
+    // (0, −det/b), with det = (λ₁ − x)(λ₂ − x) from the closed-form eigenvalues 1 ± √2.
+    const long double c1 = 2, c2 = 0, b = 1;
+    const long double lambda[2] = {1 - std::sqrt(2.0L), 1 + std::sqrt(2.0L)};
+    const double norm = 3; // |c₁| + |c₂| + |b|
+    const long double start = macheps * norm * 1e8 * 2 / std::sqrt(2.0L);
+    Tridiagonal t({2, 0}, {0, 1});
+    Found found = solve(t, -1, 3, 1e-9);
+    ASSERT_EQ(found.fail, 0);
+    for (int k = 0; k < 2; ++k) {
+        const long double x = found.root[k];
+        ASSERT_GT(std::fabs(x - lambda[k]), 1e-11L) << "a root this close needs no iteration";
+        const long double det = (lambda[0] - x) * (lambda[1] - x);
+        long double z1 = 0, z2 = 0;
+        if (std::fabs(b) >= std::fabs(c1 - x)) {
+            z2 = start / (-det / b);
+            z1 = (start - (c2 - x) * z2) / b;
+        } else {
+            z2 = start / (det / (c1 - x));
+            z1 = (start - b * z2) / (c1 - x);
+        }
+        const double *row = found.vec.table()[k];
+        EXPECT_NEAR(row[0] / static_cast<double>(z1), 1.0, 1e-5) << "root " << k;
+        EXPECT_NEAR(row[1] / static_cast<double>(z2), 1.0, 1e-5) << "root " << k;
+    }
+}
+
 TEST(TridiagonalN, WideIntervalStillGivesAcceptedVectors) {
     // The roots are then found only to eps1 = (|lb| + |ub|)·macheps, far coarser than the
     // rounding level of the matrix; inverse iteration must still accept their vectors.

@@ -178,3 +178,39 @@ TEST(Profile, NamesLeftEmptyAreReadLikeAnyOther) {
     p.set("S", "new", "3");
     EXPECT_EQ(p.value("S", "new"), "3");
 }
+
+TEST(Profile, AByteOrderMarkAtTheStartIsSkipped) {
+    Profile p = Profile::parse("\xEF\xBB\xBF[Spectra]\r\nCount=2\r\n");
+    EXPECT_EQ(p.value("Spectra", "Count"), "2");
+    EXPECT_EQ(p.serialize(), "[Spectra]\r\nCount=2\r\n");
+}
+
+TEST(Profile, TextsThatWouldBreakALineAreRefused) {
+    const std::string original = "[Directories]\r\nProject=old.orp\r\n";
+    struct Case {
+        std::string section, key, value;
+    };
+    const Case cases[] = {
+        {"Directories", "Project", "x.orp\n[OutputFormat]\nFinalMu=0"},
+        {"Directories", "Project", "x.orp\rI0=1"},
+        {"Directories", "Project", std::string("x.orp\0I0=1", 10)},
+        {"Directories", "Pro\nject", "x.orp"},
+        {"Direc\r\ntories", "Project", "x.orp"},
+    };
+    for (const Case &c : cases) {
+        Profile p = Profile::parse(original);
+        EXPECT_FALSE(p.set(c.section, c.key, c.value)) << c.value;
+        EXPECT_EQ(p.serialize(), original) << c.value;
+    }
+    Profile p = Profile::parse(original);
+    EXPECT_TRUE(p.set("Directories", "Project", "new.orp"));
+    EXPECT_EQ(p.value("Directories", "Project"), "new.orp");
+}
+
+TEST_F(ProfileFile, AWriteOfAValueWithALineBreakLeavesTheFileAlone) {
+    const std::string old = "[Directories]\r\nProject=old.orp\r\n";
+    writeBytes(path, old);
+    EXPECT_FALSE(platform::WriteProfileString(path, "Directories", "Project",
+                                              "x.orp\r\n[OutputFormat]\r\nFinalMu=0"));
+    EXPECT_EQ(readBytes(path), old);
+}

@@ -110,8 +110,9 @@ TEST(Calibration, UserPointIsUsedOnlyOnceSet) {
     EXPECT_EQ(host.shifts.back(), std::optional<std::string>("E= 4.000"));
 }
 
-TEST(Calibration, FieldThatIsNoNumberKeepsThePreviousEnergies) {
-    for (const char *field : {"", "abc", "8979x", "1e400"}) {
+TEST(Calibration, FieldThatIsNoPositiveNumberKeepsThePreviousEnergies) {
+    // A reference energy of 0 or below would turn every energy into 0 or a negative one.
+    for (const char *field : {"", "abc", "8979x", "1e400", "0", "-8979", "-0"}) {
         auto s = edgeSpectrum(8981.3);
         s->Params.WhereEnergy = 1;
         s->EnergyRaw->fill(7.0);
@@ -131,6 +132,19 @@ TEST(Calibration, WithoutAFieldTheStoredReferenceStands) {
     RecordingHost host;
     Calibrate(*s, host);
     EXPECT_EQ((*s->EnergyRaw)[22], 8980.0);
+}
+
+TEST(Calibration, AStoredReferenceOfZeroOrBelowIsNotApplied) {
+    for (const double reference : {0.0, -100.0}) {
+        auto s = edgeSpectrum(8981.3);
+        s->Params.WhereEnergy = 1;
+        s->Params.ReperEnergy = reference;
+        s->EnergyRaw->fill(7.0);
+        RecordingHost host;
+        Calibrate(*s, host);
+        EXPECT_EQ((*s->EnergyRaw)[5], 7.0) << reference;
+        EXPECT_TRUE(host.shifts.empty()) << reference;
+    }
 }
 
 TEST(Calibration, UserPointRefersTheClickBackToTheMeasuredScale) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -384,6 +385,44 @@ TEST_F(Deconvolution, AsymmetricResponseIsAppliedWithEnergyOfOutputMinusEnergyOf
     EXPECT_EQ(recorder.progressCodes.front(), platform::ProgressIntegrating);
 }
 
+// On equally spaced points a response of e alone is convolved by FFT, one that reads the energy
+// z by its matrix: both give the normalised weighted sums, on long ranges too.
+TEST_F(Deconvolution, ConvolutionOnEqualPointsIsTheSameSumByEitherWay) {
+    const int n = 1200, first = 100, last = 1100;
+    Curve e = ZeroCurve(), y = ZeroCurve();
+    for (int i = 0; i < n; ++i) {
+        e[static_cast<size_t>(i)] = 8800 + 0.25 * i;
+        y[static_cast<size_t>(i)] = std::sin(0.01 * i) + 0.001 * i;
+    }
+    struct Case {
+        const char *formula;
+        std::function<double(double, double)> response; // of e and z
+    };
+    const Case cases[] = {
+        {"gau(e,0,3)", [](double d, double) { return gaussian(d, 3); }},
+        {"lstep(e,1)*exp(e/5)", [](double d, double) { return d <= 1 ? std::exp(d / 5) : 0; }},
+        {"gau(e,0,z/3000)", [](double d, double z) { return gaussian(d, z / 3000); }},
+    };
+    for (const Case &c : cases) {
+        Curve out = ZeroCurve();
+        ASSERT_TRUE(Convolve(first, last, 1, compiled(c.formula), e, out, y, nullptr, mainWindow()))
+            << c.formula;
+        for (int i = first; i <= last; i += 50) {
+            double sum = 0, norm = 0;
+            for (int j = first; j <= last; ++j) {
+                const double w = e[static_cast<size_t>(std::min(j + 1, last))] -
+                                 e[static_cast<size_t>(std::max(j - 1, first))];
+                const double k = c.response(e[static_cast<size_t>(i)] - e[static_cast<size_t>(j)],
+                                            e[static_cast<size_t>(i)]) *
+                                 w;
+                sum += k * y[static_cast<size_t>(j)];
+                norm += k;
+            }
+            EXPECT_NEAR(out[static_cast<size_t>(i)], sum / norm, 1e-13) << c.formula << " " << i;
+        }
+    }
+}
+
 TEST_F(Deconvolution, ConstantInputReturnsTheConstant) {
     auto s = spectrum(120, 8950, 0.5, [](double) { return 1.75; });
     Host host;
@@ -491,6 +530,34 @@ TEST_F(Deconvolution, SolutionAndStatisticsMatchADirectComputation) {
     }
     EXPECT_NEAR(static_cast<double>(s->ResidualRatio), static_cast<double>(residual / signal),
                 1e-9);
+}
+
+TEST_F(Deconvolution, ResidualRatioTakesTheBackgroundAtTheMeasuredPoints) {
+    // With the new grid on, the background lies on the grid nodes, which are not the measured
+    // points: a linear background 0.25 + 0.01·(E − 7000) on nodes of 0.5 eV from 6999.2 eV must
+    // be read at the measured energies 7000, 7000.7, ….
+    const int n = 14;
+    auto s = spectrum(n, 7000, 0.7, [](double e) { return std::atan(e - 7004) + 0.01 * e; });
+    const auto background = [](double e) { return 0.25 + 0.01 * (e - 7000); };
+    const int nodes = 24;
+    s->Params.WorkFirst = 0;
+    s->Params.WorkLast = static_cast<int16_t>(nodes - 1);
+    for (int k = 0; k < nodes; ++k) {
+        (*s->Energy)[static_cast<size_t>(k)] = 6999.2 + 0.5 * k;
+        (*s->Preedge)[static_cast<size_t>(k)] = background(6999.2 + 0.5 * k);
+    }
+    s->Params.DecRegularizer = 0.05;
+    s->DeconvResult.emplace(*s->InitialMu);
+    s->DeconvInput.emplace(*s->InitialMu);
+    s->ConvOfDeconvMu.emplace(ZeroCurve());
+    ASSERT_TRUE(Deconvolve(*s, nullptr, nullptr));
+    long double residual = 0, signal = 0;
+    for (size_t i = 4; i <= n - 6; ++i) {
+        const double y = (*s->InitialMu)[i];
+        residual += std::pow(static_cast<long double>((*s->ConvOfDeconvMu)[i]) - y, 2);
+        signal += std::pow(static_cast<long double>(y) - background((*s->EnergyRaw)[i]), 2);
+    }
+    EXPECT_NEAR(static_cast<double>(s->ResidualRatio / (residual / signal)), 1, 1e-12);
 }
 
 // A Cu-like edge with a white line above it.

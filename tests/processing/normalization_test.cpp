@@ -115,7 +115,9 @@ TEST(Normalization, WithTheBackgroundKeptTheJumpAboveItBecomesOne) {
 }
 
 TEST(Normalization, FittedCurveIsDividedByItsOwnDivisorEvenWithTheBackgroundKept) {
-    auto s = stepSpectrum(NormalizeMaximum, false);
+    // The fit normalizes by its own kind, FitNormalize, here with the spectrum's switched off.
+    auto s = stepSpectrum(-NormalizeMaximum, false);
+    s->Params.FitNormalize = NormalizeMaximum;
     Curve fit = *s->Mu;
     double maximum = fit[200];
     Normalize(*s, fit, true);

@@ -66,10 +66,11 @@ struct NamedEdge {
     std::string element, edge;
 };
 
-/// Headers that say their element and edge only in words.
+/// Headers that say their element and edge only in words, or not at all.
 const std::map<std::string, NamedEdge> WordedHeaders = {
     {"prenorm_xanes.dat", {"C", "K"}}, // "S Data File C1s K Edge"
     {"tipb.305", {"Ti", "K"}},         // "PbTiO3 Ti k-edge polycrystal transmission 300K"
+    {"fe2o3_athena.prj", {"Fe", "K"}}, // Fe2O3, Fe3C and FeO, as SOURCES.md says
 };
 
 /// The value after "key:" on an XDI header line.
@@ -214,8 +215,7 @@ TEST_F(RealData, FullChainWithDefaultSettingsFindsTheTabulatedEdge) {
     int files = 0, edgesChecked = 0;
     for (const auto &entry : fs::directory_iterator(XasDirectory())) {
         std::string file = entry.path().filename().string();
-        // Another program's project is not opened yet (the reading tests check its refusal).
-        if (file == "SOURCES.md" || entry.path().extension() == ".prj")
+        if (file == "SOURCES.md")
             continue;
         ++files;
         std::vector<std::unique_ptr<Spectrum>> spectra = SpectraForFile(app, entry.path().string());
@@ -226,12 +226,13 @@ TEST_F(RealData, FullChainWithDefaultSettingsFindsTheTabulatedEdge) {
         }
     }
     EXPECT_GT(files, 0);
-    // Thirteen XDI headers name element and edge, and two other headers say it in words. The two
-    // FEFF calculations name their absorber too (Z and shell) but are left out: they start at
-    // their Fermi level, above the edge, so the default background is fitted to the first points
-    // of the rising edge and extrapolated far beyond the data (to 100 times mu for Cu), and what
-    // is left has no meaningful steepest rise.
-    EXPECT_EQ(edgesChecked, 15);
+    // Thirteen XDI headers name element and edge, two other headers say it in words, and the
+    // three groups of the Athena project are Fe K spectra. The two FEFF calculations name their
+    // absorber too (Z and shell) but are left out: they start at their Fermi level, above the
+    // edge, so the default background is fitted to the first points of the rising edge and
+    // extrapolated far beyond the data (to 100 times mu for Cu), and what is left has no
+    // meaningful steepest rise.
+    EXPECT_EQ(edgesChecked, 18);
 }
 
 } // namespace

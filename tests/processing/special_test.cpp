@@ -1,8 +1,10 @@
 #include "processing/special.h"
 
+#include "processing/recalculate.h"
 #include "processing_fixture.h"
 
 #include <cmath>
+#include <random>
 
 using namespace orven;
 using namespace orven::testing;
@@ -173,4 +175,77 @@ TEST_F(SpecialSpectra, DefinitionKeepsTheNumbersItUses) {
     DefineSpecial(*s, SpecialAverage, true, 3, 4);
     EXPECT_TRUE(SpecialOverRange(*s));
     EXPECT_EQ(s->SpecialArg2, 4);
+}
+
+namespace {
+
+// The special spectra of `spectra` formed from scratch: a copy of the list has other spectra, so
+// every special spectrum of it is formed anew.
+SpectrumList formedAnew(const SpectrumList &spectra, ProcessingHost &host) {
+    SpectrumList copy;
+    for (int i = 0; i < spectra.count(); ++i)
+        copy.append(std::make_unique<Spectrum>(spectra.at(i)));
+    Specials(copy, host);
+    return copy;
+}
+
+} // namespace
+
+TEST_F(SpecialSpectra, OnlyASpecialSpectrumWhoseSourcesChangedIsFormedAgain) {
+    Spectrum &a = add([](double e) { return e / 100; });
+    add([](double e) { return e / 200; });
+    add([](double) { return 1.0; });
+    add([](double) { return 2.0; });
+    Spectrum &ab = addSpecial(SpecialDifference, false, 1, 2);
+    Spectrum &cd = addSpecial(SpecialDifference, false, 3, 4);
+    ProcessingContext context{spectra, host};
+    Recalculate(context, a, false, StageFull, RedrawNone);
+    const uint64_t abFormed = ab.Revision, cdFormed = cd.Revision;
+    EXPECT_DOUBLE_EQ((*cd.Mu)[5], -1);
+
+    (*a.InitialMu)[5] = 7;
+    Recalculate(context, a, false, StageFull, RedrawNone);
+    EXPECT_NE(ab.Revision, abFormed) << "formed again";
+    EXPECT_DOUBLE_EQ((*ab.Mu)[5], 7 - 9005.0 / 200);
+    EXPECT_EQ(cd.Revision, cdFormed) << "nothing it reads changed";
+
+    // Taking a spectrum out changes what the numbers name: both are formed again.
+    spectra.remove(0);
+    Specials(spectra, host);
+    EXPECT_DOUBLE_EQ((*ab.Mu)[5], 9005.0 / 200 - 1) << "now spectrum 2 minus spectrum 3";
+    EXPECT_DOUBLE_EQ((*cd.Mu)[5], 2 - (9005.0 / 200 - 1)) << "spectrum 3 minus the difference";
+}
+
+// Recalculations of random spectra after random changes of their data leave every special
+// spectrum as forming all of them every time would.
+TEST_F(SpecialSpectra, FormingOnlyWhatChangedGivesWhatFormingEverythingGives) {
+    for (int k = 0; k < 4; ++k)
+        add([k](double e) { return (k + 1) * e / 1000; }, k, 10 - k / 2);
+    addSpecial(SpecialDifference, false, 1, 2);
+    addSpecial(SpecialAverage);
+    addSpecial(SpecialDifference, false, 6, 5); // of two special spectra
+    addSpecial(SpecialRms, true, 2, 4);
+    addSpecial(SpecialAverage, true, 1, 3);
+    std::mt19937 random(7);
+    ProcessingContext context{spectra, host};
+    for (int step = 0; step < 200; ++step) {
+        Spectrum &s = spectra.at(static_cast<int>(random() % spectra.count()));
+        if (!s.IsSpecial)
+            (*s.InitialMu)[random() % 11] = static_cast<double>(random() % 1000) / 100;
+        if (random() % 4 == 0)
+            s.Params.SmoothMuDer = static_cast<int16_t>(random() % 2);
+        Recalculate(context, s, false, StageFull, RedrawNone);
+        const SpectrumList anew = formedAnew(spectra, host);
+        for (int i = 0; i < spectra.count(); ++i) {
+            const Spectrum &kept = spectra.at(i), &formed = anew.at(i);
+            if (!kept.IsSpecial)
+                continue;
+            ASSERT_EQ(*kept.Mu, *formed.Mu) << "step " << step << ", spectrum " << i + 1;
+            ASSERT_EQ(*kept.Energy, *formed.Energy) << "step " << step << ", spectrum " << i + 1;
+            ASSERT_EQ(kept.Params.WorkLast, formed.Params.WorkLast);
+            if (&kept != &s)
+                ASSERT_EQ(*kept.MuDer, *formed.MuDer) << "step " << step << ", spectrum " << i + 1;
+        }
+    }
+    EXPECT_TRUE(messages.requests.empty()) << messages.texts().front();
 }

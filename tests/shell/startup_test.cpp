@@ -1,4 +1,5 @@
 #include "shell/startup.h"
+#include "spectra/formula.h"
 #include "testdir.h"
 
 #include "platform/messages.h"
@@ -83,6 +84,37 @@ TEST_F(StartUpTest, ModuleLackingAnEntryIsSomethingWrong) {
     EXPECT_EQ(rec.boxes[0].caption, "Fatal error");
 }
 
+TEST_F(StartUpTest, AFormulaModuleWithoutThePointsEntryIsEvaluatedPointByPoint) {
+    // A module with exactly the entries the system binds: the program starts, and the formula
+    // at many points gives what _ALGFUNC gives at each, up to the first point it fails at.
+    installModules("exprcalc");
+    fs::create_symlink(fs::path(PART_EXPORTS_DIR) / "exprcalc.so", dir / "exprcalc.so");
+    RecordedBoxes rec;
+    AppState app;
+    ASSERT_TRUE(StartUp(app, path("orven"), builtModules()));
+    EXPECT_TRUE(rec.boxes.empty());
+    ASSERT_NE(Lib()._ALGFUNC_POINTS, nullptr);
+    Formula f;
+    ASSERT_TRUE(SetFormula(f, "1/(z-c)+a"));
+    double lower[26] = {};
+    lower['a' - 'a'] = 0.5;
+    lower['c' - 'a'] = 3;
+    const double z[] = {0, 1, 2, 3, 4};
+    const double *columns[26] = {};
+    columns['z' - 'a'] = z;
+    double results[5] = {-7, -7, -7, -7, -7};
+    uint8_t code = 99;
+    EXPECT_EQ(Lib()._ALGFUNC_POINTS(f.compiled.data(), lower, 26, columns, 5, results, &code), 3);
+    EXPECT_EQ(code, 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(results[i], 1 / (z[i] - 3) + 0.5) << i;
+    EXPECT_EQ(results[3], -7) << "the failing point is not written";
+    EXPECT_EQ(Lib()._ALGFUNC_POINTS(f.compiled.data(), lower, 26, columns, 3, results, &code), 3);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Lib()._ALGFUNC_POINTS(f.compiled.data(), lower, 26, columns, 0, results, &code), 0);
+    ShutDown(app, ClosingState{});
+}
+
 TEST_F(StartUpTest, StartsOnDefaultsWithoutSettingsAndWritesTheFrameColours) {
     installModules();
     RecordedBoxes rec;
@@ -108,6 +140,30 @@ TEST_F(StartUpTest, StartsOnDefaultsWithoutSettingsAndWritesTheFrameColours) {
     EXPECT_EQ(Lib()._ALGFUNC, nullptr);
     EXPECT_FALSE(platform::Profile::load(path("orven.ini")).hasSection("Spectrum"))
         << "closing with no spectrum writes nothing to [Spectrum]";
+}
+
+// Numbers beyond their key's range take the key's default instead of wrapping, and one message
+// names the settings file and the values.
+TEST_F(StartUpTest, SettingsOutOfRangeTakeTheirDefaultsWithOneMessage) {
+    installModules();
+    writeFile(path("orven.ini"), "[Spectrum]\r\nSmoothMuDer=98303\r\nBaseLineNKnots=65539\r\n"
+                                 "ModeTF=4294967297\r\nvis_mu=4294967297\r\ndENew=-0.5\r\n");
+    RecordedBoxes rec;
+    AppState app;
+    ASSERT_TRUE(StartUp(app, path("orven"), builtModules()));
+    ASSERT_EQ(rec.boxes.size(), 1u);
+    EXPECT_EQ(rec.boxes[0].text,
+              path("orven.ini") +
+                  ": values out of range were replaced by their defaults: [Spectrum] "
+                  "SmoothMuDer=98303, [Spectrum] dENew=-0.5, [Spectrum] BaseLineNKnots=65539, "
+                  "[Spectrum] ModeTF=4294967297");
+    const SpectrumParams &p = app.DefaultSpectrum->Params;
+    EXPECT_EQ(p.SmoothMuDer, 0);
+    EXPECT_EQ(p.BaseLineNKnots, 10);
+    EXPECT_EQ(p.ModeTF, 1);
+    EXPECT_EQ(p.dENew, 0.2);
+    EXPECT_FALSE(p.vis_mu) << "4294967297 is not 1, whatever its low 32 bits";
+    ShutDown(app, ClosingState{});
 }
 
 TEST_F(StartUpTest, ClosingWithSpectraStoresTheCurrentSpectrumsParameters) {

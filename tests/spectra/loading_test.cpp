@@ -7,6 +7,8 @@
 
 #include "platform/profile.h"
 
+#include <sys/stat.h>
+
 using namespace orven;
 using namespace reading_test;
 
@@ -45,7 +47,7 @@ protected:
     }
     std::string channels(const std::string &name) {
         writeFormats({SimpleFormat("Channels", "2", "#", "channels", "Col1", "Col2", "_Col3Col5")});
-        return write(name, "# channels\n8979 100 10 20 30\n8980 100 11 21 31\n");
+        return write(name, "# channels\n8979 100 10 20 30\n8980 101 11 21 31\n");
     }
 
     RecordingHost host;
@@ -90,7 +92,9 @@ TEST_F(Loading, ASeparateColumnFormatGivesOneDroppedSpectrumPerColumn) {
     for (int i = 0; i < 3; ++i) {
         const Spectrum &s = app.Spectra.at(i);
         columns += s.SeparateColumn;
-        EXPECT_EQ(s.Description, "File format: Channels, column " + std::to_string(3 + i));
+        EXPECT_EQ(s.Description, "File format: Channels, column " + std::to_string(3 + i) +
+                                     "; energy = Col1, mu = ln(Col2/Col" + std::to_string(3 + i) +
+                                     ")");
         EXPECT_EQ((*s.I1)[0], 10.0 * (i + 1));
     }
     EXPECT_EQ(columns, "CDE");
@@ -106,10 +110,11 @@ TEST_F(Loading, ADroppedFileOfNoKnownTypeKeepsThePlaceholder) {
 
 TEST_F(Loading, TwoUniqueWordsMatchOnlyOnOneHeaderLine) {
     writeFormats({SimpleFormat("Pair", "2", "#", "AlphaANDBeta", "Col1", "Col2", "Col3")});
-    std::string together = write("together.dat", "# Alpha Beta\n8979 100 50\n8980 100 40\n");
-    std::string apart = write("apart.dat", "# Alpha\n# Beta\n8979 100 50\n8980 100 40\n");
+    std::string together = write("together.dat", "# Alpha Beta\n8979 100 50\n8980 101 40\n");
+    std::string apart = write("apart.dat", "# Alpha\n# Beta\n8979 100 50\n8980 101 40\n");
     EXPECT_EQ(DetermineDataType(app, together, SpectrumTypes()).type, 112);
-    EXPECT_EQ(DetermineDataType(app, apart, SpectrumTypes()).type, 100);
+    // Not the format: three columns after comment lines are an E,i0,i1 file.
+    EXPECT_EQ(DetermineDataType(app, apart, SpectrumTypes()).type, 107);
 }
 
 TEST_F(Loading, WithoutArgumentsTheAddDialogOpens) {
@@ -117,12 +122,19 @@ TEST_F(Loading, WithoutArgumentsTheAddDialogOpens) {
     EXPECT_EQ(host.events, Events{"add dialog"});
 }
 
-TEST_F(Loading, OneDataFileAloneOpensNothing) {
-    std::string a = twoColumns("a.dat");
+TEST_F(Loading, OneDataFileAloneOpensNothingAndSaysWhy) {
+    const std::string a = twoColumns("a.dat"), missing = path("missing.orp");
     HandleCommandLine(app, {a}, host);
     EXPECT_EQ(host.events, Events{"command line file " + a});
+    HandleCommandLine(app, {missing}, host);
     EXPECT_EQ(app.Spectra.count(), 0);
-    EXPECT_TRUE(messages->boxes.empty());
+    ASSERT_EQ(messages->boxes.size(), 2u);
+    EXPECT_EQ(messages->boxes[0].text,
+              "Not a project file: a single file named at start is opened only when it is a "
+              "project; data files are read when two or more are named");
+    EXPECT_EQ(messages->boxes[0].caption, a);
+    EXPECT_EQ(messages->boxes[1].text, "Cannot read the file: No such file or directory");
+    EXPECT_EQ(messages->boxes[1].caption, missing);
 }
 
 TEST_F(Loading, OneProjectFileIsPostedForLoading) {
@@ -164,6 +176,38 @@ TEST_F(Loading, AnUnknownFileAmongSeveralIsLeftOutWithItsMessage) {
     EXPECT_EQ(messages->boxes[0].icon, platform::Icon::Exclamation);
     ASSERT_EQ(app.Spectra.count(), 2);
     EXPECT_EQ(app.Spectra.at(1).FileName, b);
+}
+
+// A UTF-8 byte-order mark before the first row is not a title line: every row is read.
+TEST_F(Loading, AByteOrderMarkAtTheStartOfADataFileIsSkipped) {
+    const std::string mu = write("bom_mu.dat", "\xEF\xBB\xBF"
+                                               "8979 0.1\n8980 0.2\n8981 0.3\n8982 0.4\n");
+    const std::string currents =
+        write("bom_currents.dat", "\xEF\xBB\xBF"
+                                  "8979 100 50\n8980 100 40\n8981 100 30\n");
+    DropFiles(app, {mu, currents}, host);
+    EXPECT_TRUE(messages->boxes.empty()) << messages->texts().front();
+    ASSERT_EQ(app.Spectra.count(), 2);
+    EXPECT_EQ(app.Spectra.at(0).LastIndex, 3) << "four rows";
+    EXPECT_EQ((*app.Spectra.at(0).EnergyRaw)[0], 8979);
+    EXPECT_EQ(app.Spectra.at(1).FileType, 107);
+    EXPECT_EQ(app.Spectra.at(1).LastIndex, 2) << "three rows";
+}
+
+TEST_F(Loading, AFileThatCannotBeReadSaysWhy) {
+    const std::string a = twoColumns("a.dat"), pipe = path("pipe.dat"), loop = path("loop.dat");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_symlink("loop.dat", loop);
+    std::filesystem::create_directories(dir / "folder.dat");
+    HandleCommandLine(app, {path("missing.dat"), path("folder.dat"), pipe, loop, a}, host);
+    EXPECT_EQ(messages->texts(), (std::vector<std::string>{
+                                     "Cannot read the data file: No such file or directory",
+                                     "Cannot read the data file: a directory",
+                                     "Cannot read the data file: not a regular file",
+                                     "Cannot read the data file: Too many levels of symbolic links",
+                                 }));
+    ASSERT_EQ(app.Spectra.count(), 1);
+    EXPECT_EQ(app.Spectra.at(0).FileName, a);
 }
 
 TEST_F(Loading, ASeparateColumnFormatGivesOneSpectrumPerArgument) {

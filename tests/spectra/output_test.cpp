@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
+#include <random>
 #include <sys/stat.h>
 
 using namespace orven;
@@ -267,11 +269,109 @@ TEST(OutputFile, EveryRowHoldsTheFixedTextsOfItsNumbers) {
     }
 }
 
+TEST(OutputFile, FullPrecisionReadsBackBitForBit) {
+    SpectrumList list;
+    list.append(measured(107, 0, MaxPointIndex));
+    std::mt19937_64 random(7);
+    for (size_t i = 0; i < CurveSize; ++i) {
+        // Values of every size, subnormal ones among them, and their opposites.
+        double mantissa = std::uniform_real_distribution<double>(1, 10)(random);
+        int exponent = static_cast<int>(random() % 640) - 320;
+        (*list.at(0).Mu)[i] = (i % 2 ? -1 : 1) * mantissa * std::pow(10.0, exponent);
+        (*list.at(0).Energy)[i] = 8979 + std::uniform_real_distribution<double>(0, 1)(random);
+    }
+    (*list.at(0).Mu)[0] = 9.67e-5;
+    (*list.at(0).Mu)[1] = -0.0;
+    OutputOptions full = muOnly(true);
+    full.fullPrecision = true;
+    const auto lines = linesOf(*OutputFileText({list, 0, false}, full));
+    ASSERT_EQ(lines.size(), 1u + CurveSize);
+    EXPECT_EQ(lines[1].substr(lines[1].find('\t') + 1), "9.67e-05");
+    for (size_t i = 0; i < CurveSize; ++i) {
+        const std::string &line = lines[i + 1];
+        const size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos);
+        const double energy = std::strtod(line.substr(0, tab).c_str(), nullptr);
+        const double mu = std::strtod(line.substr(tab + 1).c_str(), nullptr);
+        ASSERT_EQ(std::memcmp(&energy, &(*list.at(0).Energy)[i], sizeof energy), 0) << line;
+        ASSERT_EQ(std::memcmp(&mu, &(*list.at(0).Mu)[i], sizeof mu), 0) << line;
+    }
+    // The default keeps the five decimals: the small value loses its digits.
+    const auto fixed = linesOf(*OutputFileText({list, 0, false}, muOnly(true)));
+    EXPECT_EQ(fixed[1].substr(fixed[1].find('\t') + 1), "0.00010");
+}
+
+TEST(OutputOptions, ThePrecisionIsKeptOnlyOnceChosen) {
+    platform::Profile settings;
+    OutputOptions o;
+    WriteOutputOptions(settings, o);
+    EXPECT_FALSE(settings.value(OutputFormatSection, FullPrecisionKey))
+        << "files stay as they were";
+    o.fullPrecision = true;
+    WriteOutputOptions(settings, o);
+    EXPECT_EQ(settings.value(OutputFormatSection, FullPrecisionKey), "1");
+    EXPECT_TRUE(ReadOutputOptions(settings).fullPrecision);
+    o.fullPrecision = false;
+    WriteOutputOptions(settings, o);
+    EXPECT_EQ(settings.value(OutputFormatSection, FullPrecisionKey), "0");
+    EXPECT_EQ(ReadOutputOptions(settings), o);
+}
+
+TEST(OutputControls, CurrentsOfTheNewTypesAreThereWhenTheirFileHeldThem) {
+    for (bool held : {false, true}) {
+        SpectrumList list;
+        list.append(measured(201, 0, 2));
+        list.at(0).HasCurrents = held;
+        OutputOptions o = muOnly(true);
+        o[OutputOption::I0] = true;
+        OutputControls controls = UpdateOutputControls(o, {list, 0, false});
+        EXPECT_EQ(controls.isEnabled(OutputOption::I0), held);
+        EXPECT_EQ(o[OutputOption::I0], held);
+    }
+}
+
 TEST(OutputFile, EmptyRangeGivesTheHeaderOnly) {
     SpectrumList list;
     list.append(measured(107, 10, 20));
     list.append(measured(107, 30, 40));
     EXPECT_EQ(*OutputFileText({list, 0, false}, muOnly(false)), "E1\tmu1\tE2\tmu2\r\n");
+}
+
+TEST(OutputFile, ASpectrumWhoseFileCouldNotBeReadIsLeftOut) {
+    SpectrumList list;
+    list.append(measured(107, 10, 300));
+    list.append(measured(107, 0, 1)); // the placeholder of a failed reading
+    list.at(1).ReadFailed = true;
+    list.append(measured(107, 20, 250));
+    const auto lines = linesOf(*OutputFileText({list, 0, false}, muOnly(false)));
+    EXPECT_EQ(lines[0], "E1\tmu1\tE3\tmu3") << "spectrum 3 keeps its number";
+    ASSERT_EQ(lines.size(), 1u + 231u) << "the common rows of spectra 1 and 3";
+    EXPECT_EQ(lines[1], "8920.00000\t0.02000\t8920.00000\t0.02000");
+    EXPECT_FALSE(OutputFileText({list, 1, false}, muOnly(true))) << "nothing of it alone";
+    EXPECT_FALSE(CommonRowsText({list, 0, false}, muOnly(false)));
+}
+
+TEST(OutputFile, TheSpectrumThatCutsTheCommonRowsIsNamed) {
+    struct Case {
+        std::vector<std::pair<int16_t, int16_t>> ranges;
+        const char *text;
+    };
+    const Case cases[] = {
+        {{{10, 300}, {0, 0}, {20, 250}},
+         "The output file holds one row at most: spectrum 2 has no more than one point"},
+        {{{10, 300}, {20, 250}, {260, 400}},
+         "The output file holds one row at most: spectra 2 and 3 share no more than one point "
+         "index"},
+        {{{10, 300}, {20, 250}}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SpectrumList list;
+        for (auto [first, last] : c.ranges)
+            list.append(measured(107, first, last));
+        const std::optional<std::string> text = CommonRowsText({list, 0, false}, muOnly(false));
+        EXPECT_EQ(text.value_or("none"), c.text ? c.text : "none");
+        EXPECT_FALSE(CommonRowsText({list, 0, false}, muOnly(true))) << "one spectrum alone";
+    }
 }
 
 TEST(OutputFile, NothingToWriteWithoutASpectrum) {
@@ -336,7 +436,8 @@ TEST_F(OutputFileWrite, FailureSaysSoAndKeepsTheOldFile) {
     SpectrumList list = listOf(1);
     OutputResult r = WriteOutputFile(path("missing/out.dat"), {list, 0, false}, muOnly(true));
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "Cannot write the file");
+    EXPECT_EQ(r.message,
+              "Cannot write the file " + path("missing/out.dat") + ": No such file or directory");
 
     const std::string file = path("old.dat");
     writeFile(file, "old");
@@ -344,6 +445,12 @@ TEST_F(OutputFileWrite, FailureSaysSoAndKeepsTheOldFile) {
     r = WriteOutputFile(file, {list, 0, false}, muOnly(true));
     platform::InjectWriteFault(platform::WriteFault::None);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "Cannot write the file");
+    EXPECT_EQ(r.message, "Cannot write the file " + file + ": Input/output error");
+    EXPECT_EQ(readFile(file), "old");
+
+    list.at(0).ReadFailed = true;
+    r = WriteOutputFile(file, {list, 0, false}, muOnly(true));
+    EXPECT_EQ(r.message,
+              "Cannot write the file " + file + ": no spectrum holds data read from its file");
     EXPECT_EQ(readFile(file), "old");
 }

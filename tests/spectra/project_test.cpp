@@ -157,7 +157,7 @@ TEST(ProjectSave, WritesEveryKeyInTableOrderUnderItsCondition) {
 TEST(ProjectSave, PCAOffWritesNeitherTheSetNorTheStyle) {
     SpectrumList list;
     list.append(everythingOff());
-    const std::string text = ProjectText(list, ProjectState{});
+    const std::string text = ProjectText(list, ProjectState{}).value();
     EXPECT_NE(text.find("[Spectra]\r\nCount=1\r\nOnlyCurrSpVis=0\r\n"), std::string::npos);
     EXPECT_EQ(text.find("line_PCA"), std::string::npos);
     EXPECT_EQ(text.substr(text.find("[PCA]")), "[PCA]\r\nisPCA=0\r\n");
@@ -167,13 +167,13 @@ TEST(ProjectSave, FittingWithoutParametersWritesNoFittingKeys) {
     SpectrumList list;
     list.append(everythingOff());
     list.at(0).Params.Fitting = 1;
-    const std::string text = ProjectText(list, ProjectState{});
+    const std::string text = ProjectText(list, ProjectState{}).value();
     EXPECT_NE(text.find("\r\nFitting=1\r\nline_i0="), std::string::npos) << text;
 }
 
 TEST(ProjectSave, EverySpectrumSectionReadsBackToTheSameKeys) {
     const SpectrumList list = writtenSpectra();
-    const std::string text = ProjectText(list, pcaOn("all"));
+    const std::string text = ProjectText(list, pcaOn("all")).value();
     const platform::Profile project = platform::Profile::parse(text);
     for (int i = 0; i < list.count(); ++i) {
         const std::string section = "Spectrum" + std::to_string(i + 1);
@@ -206,7 +206,7 @@ TEST_F(ProjectFile, FailedWriteKeepsTheOldFileAndSaysSo) {
     EXPECT_FALSE(SaveProject(file, writtenSpectra(), ProjectState{}, nullptr));
     platform::SetMessageResponder(previous);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Cannot write the file");
+    EXPECT_EQ(boxes[0].text, "Cannot write the file " + file + ": Input/output error");
     EXPECT_EQ(boxes[0].caption, "Error");
     EXPECT_EQ(boxes[0].icon, platform::Icon::Exclamation);
     EXPECT_EQ(readFile(file), "old");
@@ -221,6 +221,25 @@ TEST_F(ProjectFile, WrittenFileIsStampedWithSecondsTen) {
     localtime_r(&st.st_mtime, &local);
     EXPECT_EQ(local.tm_sec, 10);
     EXPECT_EQ(readFile(file), ProjectText(writtenSpectra(), pcaOn("1,2")));
+}
+
+TEST_F(ProjectFile, APathWithALineBreakIsNotWrittenIntoTheFile) {
+    const std::string file = path("broken.orp");
+    writeFile(file, "old");
+    SpectrumList list = writtenSpectra();
+    list.at(1).FullPath = "/data/x.dat\r\n[OutputFormat]\r\nFinalMu=0";
+    EXPECT_FALSE(ProjectText(list, ProjectState{}).has_value());
+    std::vector<std::string> texts;
+    auto previous = platform::SetMessageResponder([&](const platform::MessageRequest &r) {
+        texts.push_back(r.text);
+        return platform::Answer::Ok;
+    });
+    EXPECT_FALSE(SaveProject(file, list, ProjectState{}, nullptr));
+    platform::SetMessageResponder(previous);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Cannot write the file " + file +
+                                               ": a path or text of the project holds a line "
+                                               "break"}));
+    EXPECT_EQ(readFile(file), "old");
 }
 
 TEST(ProjectKeys, SpecialModeTexts) {
@@ -519,8 +538,10 @@ protected:
         std::string text = "# beamline scan\n# E i0 i1\n";
         for (int i = 0; i <= 50; ++i) {
             const double e = 8950 + 2 * i;
-            text += FixedText(e, 1) + " 100000 " + FixedText(100000 * std::exp(-edge(e, step)), 3) +
-                    "\n";
+            // A measured i0 varies from point to point.
+            const double i0 = 100000 + 10 * i;
+            text += FixedText(e, 1) + " " + FixedText(i0, 1) + " " +
+                    FixedText(i0 * std::exp(-edge(e, step)), 3) + "\n";
         }
         return write(name, text);
     }
@@ -743,14 +764,109 @@ TEST_F(ProjectLoad, AProjectThatCannotBeReadChangesNothing) {
     DropFiles(app, {path("a.dat")}, host);
     host.events.clear();
     Spectrum *before = app.CurrentSpectrum;
-    EXPECT_FALSE(LoadProject(app, path("nowhere.orp"), state, host));
-    EXPECT_FALSE(LoadProject(app, dir.string(), state, host)) << "a directory";
+    const std::string pipe = path("pipe.orp"), large = path("large.orp");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    write("large.orp", spectra(1) + muSection(1, path("a.dat")));
+    std::filesystem::resize_file(large, platform::MaxTextFileBytes + 1);
+    // Each is refused at once: none is opened for a blocking read or read to its end.
+    for (const std::string &p :
+         {path("nowhere.orp"), dir.string(), pipe, large, std::string("/dev/zero")})
+        EXPECT_FALSE(LoadProject(app, p, state, host)) << p;
     EXPECT_EQ(messages->texts(),
               (std::vector<std::string>{"Cannot find file \"" + path("nowhere.orp") + "\"",
-                                        "Cannot find file \"" + dir.string() + "\""}));
+                                        "Cannot read the file " + dir.string() + ": a directory",
+                                        "Cannot read the file " + pipe + ": not a regular file",
+                                        "Cannot read the file " + large + ": larger than 16 MB",
+                                        "Cannot read the file /dev/zero: not a regular file"}));
     EXPECT_TRUE(host.events.empty());
     ASSERT_EQ(app.Spectra.count(), 1);
     EXPECT_EQ(app.CurrentSpectrum, before);
+}
+
+TEST_F(ProjectLoad, AByteOrderMarkBeforeTheFirstSectionIsSkipped) {
+    muFile("a.dat", 1);
+    muFile("b.dat", 2);
+    ASSERT_TRUE(load("\xEF\xBB\xBF" + spectra(2) + muSection(1, path("a.dat")) +
+                     muSection(2, path("b.dat"))));
+    EXPECT_TRUE(messages->boxes.empty()) << messages->texts().front();
+    EXPECT_EQ(app.Spectra.count(), 2);
+}
+
+TEST_F(ProjectLoad, ValuesOutOfRangeTakeTheirDefaultsAndAreReportedOnce) {
+    muFile("a.dat", 1);
+    muFile("b.dat", 2);
+    const std::string project = path("project.orp");
+    ASSERT_TRUE(load("[Spectra]\r\nCount=65538\r\n" +
+                     section(1, "file=" + path("a.dat") +
+                                    "\r\nFormat=Edge\r\nModeTF=1\r\nBaseLine=1\r\n"
+                                    "BaseLineNKnots=65539\r\nSmoothMuDer=98303\r\n"
+                                    "TypeOfCorrection=256\r\nTransf2NewGrid=1\r\n"
+                                    "EMinGrid=8950\r\ndENew=0\r\n") +
+                     muSection(2, path("b.dat")) + "[PCA]\r\nisPCA=65536\r\n"));
+    EXPECT_EQ(messages->texts(),
+              (std::vector<std::string>{
+                  project + ": values out of range were replaced by their defaults: [Spectra] "
+                            "Count=65538, [Spectrum1] SmoothMuDer=98303, [Spectrum1] "
+                            "TypeOfCorrection=256, [Spectrum1] dENew=0, [Spectrum1] "
+                            "BaseLineNKnots=65539, [PCA] isPCA=65536"}));
+    ASSERT_EQ(app.Spectra.count(), 1) << "the default count";
+    const SpectrumParams &p = app.Spectra.at(0).Params;
+    EXPECT_EQ(p.BaseLineNKnots, 10);
+    EXPECT_EQ(p.SmoothMuDer, 0);
+    EXPECT_EQ(p.TypeOfCorrection, 0);
+    EXPECT_EQ(p.dENew, 0.2);
+    EXPECT_EQ(state.pca.isPCA, 0);
+}
+
+TEST_F(ProjectLoad, ACountBeyondTheSectionsSkipsTheMissingOnesWithOneMessage) {
+    muFile("a.dat", 1);
+    muFile("b.dat", 2);
+    const std::string project = path("project.orp");
+    ASSERT_TRUE(load(spectra(32767) + muSection(1, path("a.dat")) + muSection(3, path("b.dat"))));
+    EXPECT_EQ(messages->texts(),
+              (std::vector<std::string>{
+                  project + ": 32765 of the 32767 spectra of the project have no section; they "
+                            "were skipped"}));
+    ASSERT_EQ(app.Spectra.count(), 2);
+    EXPECT_EQ(app.Spectra.at(1).FullPath, path("b.dat"));
+}
+
+TEST_F(ProjectLoad, ASpecialSpectrumOfNoKnownKindIsLeftOut) {
+    muFile("a.dat", 1);
+    ASSERT_TRUE(load(spectra(3) + muSection(1, path("a.dat")) +
+                     section(2, "file=special\r\nModeTF=7\r\n") +
+                     section(3, "file=special\r\nModeTF=0;1,1\r\n")));
+    EXPECT_EQ(messages->texts(),
+              (std::vector<std::string>{
+                  "Spectrum 2 of the project is special of kind 7, which is none of average (1), "
+                  "difference (2) and rms (3); it is left out",
+                  "Spectrum 3 of the project is special of kind 0, which is none of average (1), "
+                  "difference (2) and rms (3); it is left out"}));
+    EXPECT_EQ(app.Spectra.count(), 1);
+}
+
+TEST_F(ProjectLoad, PathsLongerThan255CharactersAreKeptWhole) {
+    std::string folder;
+    while (folder.size() < 280)
+        folder += std::string(60, 'd') + "/";
+    std::filesystem::create_directories(dir / folder);
+    const std::string data = muFile(folder + "a.dat", 1);
+    ASSERT_GT(data.size(), 300u);
+    ASSERT_TRUE(load(spectra(1) + muSection(1, data)));
+    EXPECT_TRUE(messages->boxes.empty()) << messages->texts().front();
+    ASSERT_EQ(app.Spectra.count(), 1);
+    EXPECT_EQ(app.Spectra.at(0).FullPath, data);
+    EXPECT_EQ(app.Spectra.at(0).LastIndex, 50) << "the file is read";
+    EXPECT_NE(ProjectText(app.Spectra, state)->find("file=" + data + "\r\n"), std::string::npos);
+}
+
+TEST_F(ProjectLoad, AProjectNameWithALineBreakIsNotWrittenIntoTheSettings) {
+    muFile("a.dat", 1);
+    write("orven.ini", "[Directories]\r\nProject=old.orp\r\n");
+    ASSERT_TRUE(load(spectra(1) + muSection(1, path("a.dat")),
+                     "x.orp\n[OutputFormat]\nOnlyCurrentSpectrum=0"));
+    EXPECT_EQ(bytesOf(app.SettingsPath), "[Directories]\r\nProject=old.orp\r\n");
+    EXPECT_EQ(app.Spectra.count(), 1);
 }
 
 namespace {
@@ -776,7 +892,7 @@ protected:
             if (!s.IsSpecial)
                 s.FullPath = FileNameOf(s.FullPath);
         }
-        return ProjectText(app.Spectra, state) +
+        return ProjectText(app.Spectra, state).value_or("") +
                "[PopupMessage]\r\nString0=Example project\r\nStrings=4\r\n"
                "String1=Synthetic Cu K-edge spectra, background-subtracted and normalized:\r\n"
                "String2=**1 Cu foil and 2 CuO, both measured as i0 and i1; 3 their difference;\r\n"

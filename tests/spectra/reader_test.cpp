@@ -37,12 +37,12 @@ const BuiltInCase BuiltInCases[] = {
      {0.1, 0.2},
      {},
      {}},
-    {"TwoTitleLinesAreRefused",
+    {"SeveralTitleLinesAreSkipped",
      "Cu foil\nE mu\n8979 0.1\n8980 0.2\n",
      102,
+     {8979, 8980},
+     {0.1, 0.2},
      {},
-     {},
-     {WrongFormat},
      {}},
     {"TextAfterTheFirstRowIsRefused", "8979 0.1\nend\n8980 0.2\n", 102, {}, {}, {WrongFormat}, {}},
     {"CommasSpacesAndTabsSeparateInAnyMix",
@@ -84,12 +84,12 @@ const BuiltInCase BuiltInCases[] = {
     {"CtrlZEndsTheText", "8979 0.1\n8980 0.2\n\x1a\n", 102, {8979, 8980}, {0.1, 0.2}, {}, {}},
     {"AnEmptyFileFails", "", 102, {}, {}, {WrongFormat}, {}},
     {"OnlyATitleFails", "E mu\n", 102, {}, {}, {WrongFormat}, {}},
-    {"ADataLineLongerThan255CharactersIsRefused",
-     "8979 0.1" + std::string(300, ' ') + "5\n8980 0.2\n",
+    {"ADataLineOfAnyLengthIsRead",
+     "8979 0.1" + std::string(3000, ' ') + "5\n8980 0.2\n",
      102,
+     {8979, 8980},
+     {0.1, 0.2},
      {},
-     {},
-     {WrongFormat},
      {}},
     {"ALongTitleLineIsStillATitle",
      std::string(300, 'x') + "\n8979 0.1\n8980 0.2\n",
@@ -191,7 +191,10 @@ TEST_P(BuiltInFormats, ReadAsTheRulesSay) {
         EXPECT_NEAR((*s->InitialMu)[i], c.mu[i], 1e-12) << "point " << i;
     EXPECT_EQ(s->Format, c.type == 102 ? "Edge" : "CurrentsGeneral");
     EXPECT_EQ(s->Description,
-              c.type == 102 ? "File format: E,mu" : "File format: Three-column file: E,i0,i1");
+              c.type == 102 ? "File format: E,mu; energy = Col1, mu = Col2"
+              : c.modeTF == 1
+                  ? "File format: Three-column file: E,i0,i1; energy = Col1, mu = ln(Col2/Col3)"
+                  : "File format: Three-column file: E,i0,i1; energy = Col1, mu = Col3/Col2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, BuiltInFormats, ::testing::ValuesIn(BuiltInCases),
@@ -233,7 +236,8 @@ TEST_F(Reader, AFileOfMoreRowsThanACurveHoldsIsRefused) {
     // wrong end of the spectrum.
     for (bool descending : {false, true}) {
         auto s = read(write("long.dat", Rows(CurveSize + 1, descending)), 102);
-        EXPECT_EQ(messages->texts(), std::vector<std::string>{WrongFormat});
+        EXPECT_EQ(messages->texts(),
+                  std::vector<std::string>{std::string(WrongFormat) + " (more than 4001 rows)"});
         EXPECT_TRUE(IsPlaceholder(*s));
         messages->boxes.clear();
     }
@@ -248,7 +252,7 @@ TEST_F(Reader, AMissingFileFails) {
 TEST_F(Reader, MessagesAreOwnedByTheHostsWindow) {
     auto owner = reinterpret_cast<Window>(0x1234);
     host = FixedAnswerHost(WrongDataAnswer::SkipSpectrum, owner);
-    read(write("bad.dat", "a\nb\n1 2\n"), 102);
+    read(write("bad.dat", "8979 1\nno number\n8980 2\n"), 102);
     ASSERT_EQ(messages->boxes.size(), 1u);
     EXPECT_EQ(messages->boxes[0].owner, owner);
     EXPECT_EQ(messages->boxes[0].caption, "Error");
@@ -326,7 +330,7 @@ TEST_P(UserFormatHeaders, AreKeptWithTheirLineEnds) {
     ASSERT_EQ(s->LastIndex, 1);
     EXPECT_EQ(Points(*s->EnergyRaw, 1), (std::vector<double>{8979, 8980}));
     EXPECT_NEAR((*s->InitialMu)[0], std::log(2.0), 1e-12);
-    EXPECT_EQ(s->Description, "File format: Beamline");
+    EXPECT_EQ(s->Description, "File format: Beamline; energy = Col1, mu = ln(Col2/Col3)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Reader, UserFormatHeaders, ::testing::ValuesIn(HeaderCases),
@@ -384,12 +388,27 @@ TEST_F(UserFormats, TextFarFromTheEndIsRefused) {
     EXPECT_TRUE(IsPlaceholder(*s));
 }
 
-TEST_F(UserFormats, ADataLineLongerThanOneReadIsRefused) {
+TEST_F(UserFormats, ARowWhoseColumnsRunPastCharacter1023IsRefusedWithItsLine) {
     std::string longRow = "8980 100 40" + std::string(1500, ' ') + "1\n";
     auto s = readWith(SimpleFormat("Long", "2", "#", "x", "Col1", "Col2", "Col3"),
                       "# h\n8979 100 50\n" + longRow + "8981 100 30\n");
-    EXPECT_EQ(messages->texts(), std::vector<std::string>{WrongFormat});
+    EXPECT_EQ(messages->texts(),
+              std::vector<std::string>{
+                  "Wrong data file format:\nthe columns of line 3 run past character 1023"});
     EXPECT_TRUE(IsPlaceholder(*s));
+}
+
+TEST_F(UserFormats, ALongLineWhoseColumnsFitIsRead) {
+    // 52 columns within the first 1023 characters, then a long rest that the format ignores.
+    std::string row = "8980 100 40";
+    for (int col = 4; col <= 52; ++col)
+        row += " 7";
+    std::string longRow = row + " 9" + std::string(2000, ' ') + "1\n";
+    auto s = readWith(SimpleFormat("Long", "2", "#", "x", "Col1", "Col2", "Col3"),
+                      "# h\n8979 101 50\n" + longRow);
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{TooManyColumns});
+    ASSERT_EQ(s->LastIndex, 1);
+    EXPECT_EQ(Points(*s->I1, 1), (std::vector<double>{50, 40}));
 }
 
 TEST_F(UserFormats, AFormulaThatCannotBeCalculatedFails) {
@@ -422,7 +441,7 @@ TEST_F(UserFormats, TheFormatOfTheTypeComesFromFormatsIniUnlessTheSpectrumHoldsO
     auto stored = NewSpectrumFor(app, file, 113);
     stored->Format = first;
     ReadSpectrum(ReadContextOf(app, host), *stored);
-    EXPECT_EQ(stored->Description, "File format: First");
+    EXPECT_EQ(stored->Description, "File format: First; energy = Col1, mu = ln(Col2/Col3)");
     EXPECT_EQ((*stored->I0)[0], 100);
     EXPECT_TRUE(messages->boxes.empty());
 }
@@ -431,13 +450,14 @@ TEST_F(UserFormats, ASeparateColumnSpectrumTakesItsColumnAsI1) {
     std::string format = SimpleFormat("Channels", "2", "#", "x", "Col1", "Col2", "_Col3Col5");
     std::string file = "# h\n8979 100 10 20 30\n8980 100 11 21 31\n";
     auto fourth = readWith(format, file, 'D', 2);
-    EXPECT_EQ(fourth->Description, "File format: Channels, column 4");
+    EXPECT_EQ(fourth->Description,
+              "File format: Channels, column 4; energy = Col1, mu = Col4/Col2");
     EXPECT_EQ(Points(*fourth->I1, 1), (std::vector<double>{20, 21}));
     EXPECT_NEAR((*fourth->InitialMu)[1], 0.21, 1e-12);
     // A spectrum made without a column (from the command line) takes the first.
     auto plain = readWith(format, file, '0', 2);
     EXPECT_EQ(plain->SeparateColumn, 'C');
-    EXPECT_EQ(plain->Description, "File format: Channels, column 3");
+    EXPECT_EQ(plain->Description, "File format: Channels, column 3; energy = Col1, mu = Col3/Col2");
     EXPECT_EQ(Points(*plain->I1, 1), (std::vector<double>{10, 11}));
     EXPECT_TRUE(messages->boxes.empty());
 }
@@ -481,7 +501,7 @@ TEST_F(FeffFiles, TheDefaultMarkerEndsTheHeaderAndTheFourthColumnIsMu) {
     EXPECT_EQ(Points(*s->EnergyRaw, 1), (std::vector<double>{8979, 8981}));
     EXPECT_EQ(Points(*s->InitialMu, 1), (std::vector<double>{0.1, 0.3}));
     EXPECT_EQ(s->Format, "FEFFxmu_dat");
-    EXPECT_EQ(s->Description, "File format: FEFF xmu.dat");
+    EXPECT_EQ(s->Description, "File format: FEFF xmu.dat; energy = Col1, mu = Col4");
 }
 
 TEST_F(FeffFiles, TheMarkerOfTheSettingsFileIsUsed) {

@@ -25,6 +25,13 @@ BufferedFile::BufferedFile(const char *path)
     }
     m_fd = fd;
     m_size = static_cast<size_t>(info.st_size);
+    skipByteOrderMark();
+}
+
+void BufferedFile::skipByteOrderMark() {
+    constexpr std::string_view Mark = "\xEF\xBB\xBF";
+    if (peek(Mark.size()) == Mark)
+        advance(Mark.size());
 }
 
 BufferedFile::~BufferedFile() {
@@ -69,14 +76,15 @@ void BufferedFile::fill(size_t wanted) {
 
 void BufferedFile::rewind() {
     m_begin = 0;
-    if (m_fromStart)
-        return;
-    m_end = 0;
-    m_read = 0;
-    m_atEnd = false;
-    m_fromStart = true;
-    if (m_fd >= 0 && ::lseek(m_fd, 0, SEEK_SET) != 0)
-        m_atEnd = true;
+    if (!m_fromStart) {
+        m_end = 0;
+        m_read = 0;
+        m_atEnd = false;
+        m_fromStart = true;
+        if (m_fd >= 0 && ::lseek(m_fd, 0, SEEK_SET) != 0)
+            m_atEnd = true;
+    }
+    skipByteOrderMark();
 }
 
 } // namespace dataread

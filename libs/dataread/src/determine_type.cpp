@@ -1,13 +1,18 @@
 #include "determine_type.h"
 
+#include "data_fit.h"
 #include "dataread/buffered_file.h"
 #include "dataread/header_lines.h"
+#include "dataread/labelled_file.h"
+#include "dataread/line_numbers.h"
 #include "dataread/lines.h"
 #include "dataread/number_stream.h"
+#include "dataread/xdi_header.h"
 #include "platform/profile.h"
 #include "user_format.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,9 +76,12 @@ private:
         return allowed(code);
     }
     bool isProject();
+    bool isXdi();
     bool isUserFormat();
     bool isCalculated();
     bool secondLineIsNumeric();
+    long firstNumericLine();
+    bool isLabelled(long positionalLine);
     bool isThreeColumns();
     void checkTwoColumns();
     bool firstColumnIncreases();
@@ -83,6 +91,10 @@ private:
     UserFormat &m_record;
     BufferedFile m_file;
     bool m_twoColumns = false;
+    /// The line the numeric tests start at: the second, or the first after a longer header.
+    int m_dataLine = 2;
+    /// Labels name the columns as their places do: the places need no other proof.
+    bool m_labelsAgree = false;
 };
 
 bool Recognition::run() {
@@ -90,12 +102,30 @@ bool Recognition::run() {
     m_type = TypeUnknown;
     if (!m_file.isOpen())
         return false;
-    if (isProject() || isUserFormat() || isCalculated())
+    if (isProject() || isXdi() || isUserFormat() || isCalculated())
         return false;
-    if (!secondLineIsNumeric())
+    if (secondLineIsNumeric()) {
+        if (!isThreeColumns())
+            checkTwoColumns();
+        // A file whose numbers make no known layout may still name its columns.
+        if (m_type == TypeUnknown && !m_twoColumns)
+            isLabelled(0);
+        return m_twoColumns;
+    }
+    // Data after several header lines: the columns by their labels, or else by their numbers
+    // as in a file whose one title line is the last of the header.
+    const long dataLine = firstNumericLine();
+    if (isLabelled(dataLine) || dataLine < 3 || dataLine > INT32_MAX)
         return false;
-    if (!isThreeColumns())
+    m_dataLine = static_cast<int>(dataLine);
+    if (!isThreeColumns()) {
         checkTwoColumns();
+    } else if (m_type == TypeEnergyCurrents && !m_labelsAgree) {
+        // Only a guess by position: columns that cannot be currents make no E,i0,i1 file.
+        KeptLines lines(m_file);
+        if (!ColumnsHoldCurrents(lines, dataLine - 1))
+            m_type = TypeUnknown;
+    }
     return m_twoColumns;
 }
 
@@ -113,6 +143,30 @@ bool Recognition::isProject() {
     return found(TypeProject);
 }
 
+bool Recognition::isXdi() {
+    if (!allowed(TypeXdi))
+        return false;
+    m_file.rewind();
+    LineReader lines(m_file);
+    std::string line;
+    if (!lines.nextWhole(line) || !IsXdiFirstLine(line))
+        return false;
+    XdiHeaderReader header;
+    bool data = false;
+    do
+        data = !header.line(line);
+    while (!data && lines.nextWhole(line));
+    const ColumnMap map = MapColumns(XdiColumnNames(header.header()));
+    if (!data || !MapIsCertain(map))
+        return false;
+    // The columns of both modes are on the data lines.
+    const int columns = static_cast<int>(NumbersOnLine(line));
+    for (bool fluorescence : {false, true})
+        if (columns <= HighestColumn(map, PlanMu(map, fluorescence)))
+            return false;
+    return found(TypeXdi);
+}
+
 bool Recognition::isUserFormat() {
     if (!m_query.formatsPath)
         return false;
@@ -125,8 +179,11 @@ bool Recognition::isUserFormat() {
         if (!ParseUserFormat(format.c_str(), m_record))
             continue;
         long headerLines = CountHeaderLines(lines, m_record);
-        if (headerLines > 0 && HeaderHoldsUniqueWords(lines, m_record, headerLines))
-            // A recognised format that the caller does not want ends the search for formats.
+        // A format whose header words a file holds is taken only when the file's data fit it
+        // too; otherwise the next format is tried. One that fits but that the caller does not
+        // want ends the search for formats.
+        if (headerLines > 0 && HeaderHoldsUniqueWords(lines, m_record, headerLines) &&
+            DataFitFormat(lines, headerLines, m_record))
             return found(static_cast<int16_t>(TypeFirstUserFormat - 1 + n));
     }
     return false;
@@ -173,9 +230,53 @@ bool Recognition::secondLineIsNumeric() {
     return line.find_first_not_of("\t +-.0123456789Ee") == std::string_view::npos;
 }
 
+long Recognition::firstNumericLine() {
+    m_file.rewind();
+    LineReader lines(m_file);
+    std::string line;
+    // Counted in whole lines, as the number stream counts them.
+    for (long number = 1; lines.nextWhole(line); ++number)
+        if (line.size() >= 2 && line.find_first_of("0123456789") != std::string::npos &&
+            line.find_first_not_of("\t +-.0123456789Ee") == std::string::npos)
+            return number;
+    return 0;
+}
+
+bool Recognition::isLabelled(long positionalLine) {
+    if (!allowed(TypeLabelled))
+        return false;
+    m_file.rewind();
+    LineReader lines(m_file);
+    BlockFinder finder;
+    std::string line;
+    while (lines.nextWhole(line))
+        finder.line(line);
+    const std::vector<DataBlock> blocks = finder.finish();
+    const DataBlock *first = nullptr;
+    for (const DataBlock &b : blocks)
+        if (!first && b.certain())
+            first = &b;
+    if (!first)
+        return false;
+    // Labels that say what the numbers of an E,mu or E,i0,i1 file say leave the file to that
+    // type, which reads it the same way.
+    if (blocks.size() == 1 && first->firstDataLine == positionalLine) {
+        const ColumnMap &m = first->map;
+        const bool energyFirst = m.energy == 0 && !m.energyIsAngle;
+        m_labelsAgree =
+            energyFirst && ((first->columns == 2 &&
+                             (m.mu == 1 || m.muTransmission == 1 || m.muFluorescence == 1)) ||
+                            (first->columns == 3 && m.i0 == 1 &&
+                             (m.transmission == 2 || m.fluorescence == std::vector<int>{2})));
+        if (m_labelsAgree)
+            return false;
+    }
+    return found(TypeLabelled);
+}
+
 bool Recognition::firstColumnIncreases() {
     NumberStream numbers(m_file);
-    numbers.startAtLine(2);
+    numbers.startAtLine(m_dataLine);
     float row[3];
     bool first = true;
     float previous = 0;
@@ -200,10 +301,10 @@ bool Recognition::isThreeColumns() {
     NumberStream numbers(m_file);
     float second[4];
     float third[3];
-    numbers.startAtLine(2);
+    numbers.startAtLine(m_dataLine);
     if (numbers.read(second, 4) != NumberRead::Number)
         return false;
-    numbers.startAtLine(3);
+    numbers.startAtLine(m_dataLine + 1);
     if (numbers.read(third, 3) != NumberRead::Number)
         return false;
     // Line 2 held exactly three numbers when its "fourth" is the first of line 3.
@@ -217,10 +318,10 @@ void Recognition::checkTwoColumns() {
     NumberStream numbers(m_file);
     float second[3];
     float third[2];
-    numbers.startAtLine(2);
+    numbers.startAtLine(m_dataLine);
     if (numbers.read(second, 3) != NumberRead::Number)
         return;
-    numbers.startAtLine(3);
+    numbers.startAtLine(m_dataLine + 1);
     if (numbers.read(third, 2) != NumberRead::Number || third[0] != second[2])
         return;
     m_twoColumns = true;
@@ -231,7 +332,7 @@ void Recognition::checkTwoColumns() {
     m_type = energies ? TypeEnergyMu : TypeKChi;
 
     // The lines are compared in pairs: 2 with 3, 4 with 5, ...
-    numbers.startAtLine(2);
+    numbers.startAtLine(m_dataLine);
     float a[2];
     float b[2];
     for (;;) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dataread.h"
+#include "dataread/file_types.h"
 
 #include <cstdint>
 

@@ -3,6 +3,8 @@
 #include "exprcalc.h"
 #include "platform/modules.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
 #include <memory>
@@ -63,6 +65,20 @@ bool CompileFormula(const char *text, unsigned char compiled[256]) {
     std::memset(compiled, 0, 256);
     std::memcpy(compiled, scratch, static_cast<size_t>(scratch[0]) + 1);
     return true;
+}
+
+bool EvaluateFormula(const unsigned char *compiled, const double *values, size_t count,
+                     double missing, double &result) {
+    if (!g_library.evaluate)
+        return false;
+    constexpr size_t Letters = 26;
+    double upper[Letters], lower[Letters];
+    for (size_t k = 0; k < 2 * Letters; ++k)
+        (k < Letters ? upper[k] : lower[k - Letters]) = k < count ? values[k] : missing;
+    uint8_t code = 0;
+    result = static_cast<double>(
+        g_library.evaluate(compiled, lower, upper, static_cast<int16_t>(2 * Letters), &code));
+    return code == 0 && std::isfinite(result);
 }
 
 } // namespace dataread

@@ -55,4 +55,14 @@ bool LineReader::next(std::string_view &line) {
     return true;
 }
 
+bool LineReader::nextWhole(std::string &line) {
+    std::string_view piece;
+    if (!next(piece))
+        return false;
+    line.assign(piece);
+    while (m_cut && next(piece))
+        line.append(piece);
+    return true;
+}
+
 } // namespace dataread

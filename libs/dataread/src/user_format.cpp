@@ -93,8 +93,9 @@ bool parseFields(std::string_view text, UserFormat &r) {
     if (!fields.next()) // the name, which the record does not keep
         return false;
 
+    // Any digit: 1, 2 and 3 name the kinds of header, the others mean that there is none.
     std::optional<int> kind = digit(fields.character());
-    if (!kind || *kind < 1 || *kind > 3)
+    if (!kind)
         return false;
     r.HeaderKind = static_cast<uint8_t>(*kind);
 

@@ -9,6 +9,8 @@
 namespace linalg {
 namespace {
 
+// A pivot or an element below it counts as zero when it is this small beside the largest
+// element of the matrix, so that a scaled matrix has the scaled determinant.
 constexpr double determinantThreshold = 1e-14;
 
 enum InverseStatus : uint8_t {
@@ -66,18 +68,19 @@ uint8_t gaussJordan(Window window, int n, double **a, double **b, double tol) {
 long double determinant(int n, double **a) {
     if (n < 1)
         return 0; // no matrix, no element to read
+    const double negligible = determinantThreshold * largestMagnitude(a, n);
     long double det = 1;
     for (int k = 0; k < n - 1; ++k) {
-        if (std::fabs(a[k][k]) < determinantThreshold) {
+        if (std::fabs(a[k][k]) < negligible) {
             const int i =
-                findPivotRow(a, n, k, [](double v) { return std::fabs(v) > determinantThreshold; });
+                findPivotRow(a, n, k, [negligible](double v) { return std::fabs(v) > negligible; });
             if (i < 0)
                 return 0;
             swapRows(a, k, i);
             det = -det;
         }
         for (int j = k + 1; j < n; ++j) {
-            if (std::fabs(a[j][k]) > determinantThreshold)
+            if (std::fabs(a[j][k]) > negligible)
                 addScaled(-a[j][k] / a[k][k], a[k], a[j], n);
         }
         det *= a[k][k];

@@ -1,12 +1,17 @@
 // Cyclic Jacobi method with a threshold for a symmetric matrix, leaving out one index.
 #include "linalg.h"
 #include "ordering.h"
+#include "row_kernels.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace linalg {
 namespace {
 
+// Relative to the size of the matrix, so that a scaled matrix is treated as the matrix itself:
+// elements that differ from their mirror image by more than this are not symmetric, and
+// diagonal elements closer than this are equal.
 constexpr double symmetryTolerance = 1e-14;
 constexpr double equalDiagonal = 1e-14;
 
@@ -29,9 +34,10 @@ uint8_t checkArguments(int n, double **a, int maxSweeps, double eps) {
     if (maxSweeps <= 0)
         status = JacobiBadSweepLimit;
     if (status == JacobiOk) {
+        const double tolerance = symmetryTolerance * largestMagnitude(a, n);
         for (int i = 0; i < n; ++i) {
             for (int j = i + 1; j < n; ++j) {
-                if (std::fabs(a[i][j] - a[j][i]) > symmetryTolerance)
+                if (std::fabs(a[i][j] - a[j][i]) > tolerance)
                     return JacobiNotSymmetric;
             }
         }
@@ -40,14 +46,14 @@ uint8_t checkArguments(int n, double **a, int maxSweeps, double eps) {
 }
 
 // The rotation in the (p, q) plane that annihilates a(p,q), applied to a and to rows p and q of
-// v; row and column `skip` take no part.
-void rotatePlane(int n, int skip, int p, int q, double **a, double **v) {
+// v; row and column `skip` take no part. `size` is the size of the matrix's diagonal.
+void rotatePlane(int n, int skip, int p, int q, double **a, double **v, double size) {
     const double apq = a[p][q];
     const double app = a[p][p];
     const double aqq = a[q][q];
     double c;
     double s;
-    if (std::fabs(app - aqq) <= equalDiagonal) {
+    if (std::fabs(app - aqq) <= equalDiagonal * size) {
         c = std::sqrt(0.5);
         s = apq >= 0 ? c : -c;
     } else {
@@ -83,21 +89,37 @@ void rotatePlane(int n, int skip, int p, int q, double **a, double **v) {
     }
 }
 
-// One sweep over all pairs; true when at least one rotation was made.
-bool sweep(int n, int skip, double **a, double eps, double **v) {
+// √Σ a(i,i)² over i ≠ skip, summed relative to the largest element so that no square overflows.
+double diagonalSize(int n, int skip, double **a) {
+    double largest = 0;
+    for (int i = 0; i < n; ++i)
+        if (i != skip)
+            largest = std::max(largest, std::fabs(a[i][i]));
+    if (largest == 0)
+        return 0;
     double square = 0;
     for (int i = 0; i < n; ++i) {
-        if (i != skip)
-            square += a[i][i] * a[i][i];
+        if (i != skip) {
+            const double ratio = a[i][i] / largest;
+            square += ratio * ratio;
+        }
     }
-    const double threshold = eps * square;
+    return largest * std::sqrt(square);
+}
+
+// One sweep over all pairs; true when at least one rotation was made. An element is rotated away
+// when it exceeds eps times the size of the diagonal, √Σ a(i,i)², so that the threshold scales
+// with the matrix.
+bool sweep(int n, int skip, double **a, double eps, double **v) {
+    const double size = diagonalSize(n, skip, a);
+    const double threshold = eps * size;
     bool rotated = false;
     for (int p = 0; p < n - 1; ++p) {
         if (p == skip)
             continue;
         for (int q = p + 1; q < n; ++q) {
             if (q != skip && std::fabs(a[p][q]) > threshold) {
-                rotatePlane(n, skip, p, q, a, v);
+                rotatePlane(n, skip, p, q, a, v, size);
                 rotated = true;
             }
         }

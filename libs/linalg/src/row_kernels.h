@@ -9,6 +9,9 @@
 #define LINALG_VECTOR_CLONES
 #endif
 
+#include <algorithm>
+#include <cmath>
+
 namespace linalg {
 
 /// Sum of x[k]·y[k] over k < count.
@@ -36,6 +39,16 @@ namespace linalg {
         x[k] = c * xk - s * yk;
         y[k] = s * xk + c * yk;
     }
+}
+
+/// The largest magnitude of the elements of an n×n table of rows: the matrix's own size, beside
+/// which its tolerances are measured.
+inline double largestMagnitude(double *const *rows, int n) {
+    double largest = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            largest = std::max(largest, std::fabs(rows[i][j]));
+    return largest;
 }
 
 /// Exchanges two row pointers of a caller's table; the rows themselves stay where they are.

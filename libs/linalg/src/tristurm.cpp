@@ -172,6 +172,29 @@ void orthogonalise(Block block, double *const *rows, int count, Work &work) {
     }
 }
 
+// The iterate z is an eigenvector as far as the value x it was iterated with allows:
+// Σ|((T − x·I)·z)_i| over the block is within four times the distance of x from the eigenvalue
+// (half the last bisection interval, plus the amount by which x was raised above the root) and
+// the rounding eps3 of Σ|z_i|. The start vector is so large that an iterate may reach
+// Σ|z| ≥ 1 after too little growth, in long blocks with many close roots where the
+// orthogonalisation takes most of the growth away; such an iterate goes through another
+// iteration.
+bool converged(const Problem &t, Block block, double root, double x, double sum, double eps3,
+               const Work &work) {
+    const double *z = work.iterate;
+    double residual = 0;
+    for (int i = block.p; i <= block.q; ++i) {
+        double r = (t.c[i] - x) * z[i];
+        if (i > block.p)
+            r += t.b[i] * z[i - 1];
+        if (i < block.q)
+            r += t.b[i + 1] * z[i + 1];
+        residual += std::fabs(r);
+    }
+    const double distance = 2 * t.macheps * std::fabs(root) + t.eps1 / 2 + (x - root);
+    return residual <= 4 * (distance + eps3) * sum;
+}
+
 // Eigenvalues and eigenvectors of one block with more than one row; appends them at root[r],
 // vec[r] and advances r. False when an eigenvector was not accepted within the iteration limit.
 bool solveBlock(const Problem &t, int n, Block block, double *root, double **vec, int &r,
@@ -190,9 +213,9 @@ bool solveBlock(const Problem &t, int n, Block block, double *root, double **vec
     const double eps2 = 1e-6 * norm; // roots closer than this form a group
     const double eps3 = t.macheps * norm;
     // An iterate is accepted once the sum of its magnitudes reaches 1, which shows growth only
-    // when the start vector is small; the roots, though, are known only to about eps1, and
-    // inverse iteration cannot grow an iterate much beyond the inverse of that error.
-    const double eps4 = (eps3 + t.eps1) * block.size();
+    // when the start vector is small. The accepted iterate is stored as it is, so its magnitude,
+    // which callers rely on, follows from this start.
+    const double eps4 = eps3 * 1e8 * block.size();
     const double start = eps4 / std::sqrt(static_cast<double>(block.size()));
 
     double *z = work.iterate;
@@ -217,7 +240,7 @@ bool solveBlock(const Problem &t, int n, Block block, double *root, double **vec
             double sum = 0;
             for (int i = p; i <= q; ++i)
                 sum += std::fabs(z[i]);
-            if (sum >= 1)
+            if (sum >= 1 && converged(t, block, root[r], x1, sum, eps3, work))
                 break;
             if (its == maxInverseIterations)
                 return false;

@@ -1,9 +1,12 @@
 // Profile (settings) files: [Section] lines and key=value lines. Section and key names compare
 // without regard to letter case. A write replaces a key's value in place or appends the key
 // (and its section), leaving every other line as it was. A missing file reads as empty. Files
-// are read as bytes with CR LF, LF or CR line ends and written with CR LF, whole, to a
-// temporary file that is then renamed over the old one.
+// are read as bytes with CR LF, LF or CR line ends (a UTF-8 byte-order mark at the start is
+// skipped) and written with CR LF, whole (see platform/files.h). Only regular files of at most
+// MaxTextFileBytes are read, and a file that cannot be read is never written over.
 #pragma once
+
+#include "platform/files.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +20,9 @@ namespace platform {
 class Profile {
 public:
     Profile() = default;
-    /// Reads `path`; a missing or unreadable file gives an empty profile.
+    /// Reads `path`; a missing or unreadable file gives an empty profile. A file that exists
+    /// but cannot be read (not a regular file, too large, no permission) is also reported, once
+    /// per path in the life of the process, with "Cannot read the file <path>: <reason>".
     static Profile load(const std::string &path);
     /// Parses the bytes of a file.
     static Profile parse(std::string_view text);
@@ -27,7 +32,9 @@ public:
     /// The value, or `fallback` when the key is missing.
     std::string text(std::string_view section, std::string_view key,
                      std::string_view fallback) const;
-    void set(std::string_view section, std::string_view key, std::string_view value);
+    /// Replaces or appends the key. A section name, key or value holding a line break (CR or LF)
+    /// or a NUL byte is refused, as it would become lines of its own: false, nothing changes.
+    bool set(std::string_view section, std::string_view key, std::string_view value);
     /// Removes a key; nothing happens when it is missing.
     void remove(std::string_view section, std::string_view key);
     bool hasSection(std::string_view section) const;
@@ -41,9 +48,9 @@ public:
 
     /// The file's bytes, lines ended by CR LF.
     std::string serialize() const;
-    /// Writes the whole file to `path` atomically; false when the write failed (the old file is
-    /// then untouched).
-    bool save(const std::string &path) const;
+    /// Writes the whole file to `path`; on failure the old file is untouched. A target that
+    /// `load` would not read (not a regular file, too large) is refused.
+    WriteResult save(const std::string &path) const;
 
 private:
     struct Line {
@@ -61,36 +68,9 @@ std::string ReadProfileString(const std::string &path, std::string_view section,
 /// or `fallback` when the key is missing.
 int ReadProfileInt(const std::string &path, std::string_view section, std::string_view key,
                    int fallback);
-/// Replaces or appends one key; false when the file could not be written.
+/// Replaces or appends one key; false when the file could not be read or written, or the texts
+/// were refused (see Profile::set).
 bool WriteProfileString(const std::string &path, std::string_view section, std::string_view key,
                         std::string_view value);
-
-/// The bytes of the file at `path`; false (and `bytes` holding what was read) when it cannot be
-/// read to its end.
-bool ReadWholeFile(const std::string &path, std::string &bytes);
-
-/// How far a finished atomic write is secured.
-enum class Durability {
-    /// The bytes reach the disk before the new file replaces the old one: even after a crash of
-    /// the system the file is the old one or the whole new one.
-    Synced,
-    /// The bytes are left to the system's write-back. A crash of the program still leaves the old
-    /// file or the whole new one, but after a crash of the system or a power loss a file written
-    /// shortly before can be empty. For files that can be made again and are written many at a
-    /// time, secured together afterwards with FlushFileSystem.
-    Unsynced
-};
-
-/// Writes `bytes` to `path` through a temporary file in the same directory and a rename.
-bool WriteFileAtomically(const std::string &path, std::string_view bytes,
-                         Durability durability = Durability::Synced);
-
-/// Writes everything the system holds for the file system of `path` (a file or directory) to its
-/// disk; false when that failed.
-bool FlushFileSystem(const std::string &path);
-
-/// Test hook: make the next atomic writes fail at a given step.
-enum class WriteFault { None, Write, Rename };
-void InjectWriteFault(WriteFault fault);
 
 } // namespace platform

@@ -9,7 +9,8 @@ namespace dataread {
 class BufferedFile {
 public:
     /// Opens a regular file; `isOpen()` is false when it cannot be read (missing, a directory,
-    /// a pipe or device, which could block or never end).
+    /// a pipe or device, which could block or never end). A UTF-8 byte-order mark at the start
+    /// is not part of the text: reading starts after it, also after a rewind.
     explicit BufferedFile(const char *path);
     ~BufferedFile();
     BufferedFile(const BufferedFile &) = delete;
@@ -32,6 +33,7 @@ public:
 private:
     /// Reads until `wanted` bytes lie at the read position or the file ends.
     void fill(size_t wanted);
+    void skipByteOrderMark();
 
     int m_fd = -1;
     std::unique_ptr<char[]> m_buffer;

@@ -5,6 +5,7 @@
 #include "dataread/buffered_file.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace dataread {
@@ -38,6 +39,8 @@ public:
     /// True when the last line was longer than one read takes, so that its rest comes as the
     /// next line.
     bool cut() const { return m_cut; }
+    /// The next line whole, its pieces joined; false at the end of the file.
+    bool nextWhole(std::string &line);
 
 private:
     BufferedFile &m_file;

@@ -1,0 +1,80 @@
+// What the controls of the main window do: one handler per command identifier (or range of
+// them), each changing a parameter of the current spectrum and recalculating it.
+#pragma once
+
+#include "mainpresenter.h"
+
+namespace orven::mainwindow {
+
+class MainCommands {
+public:
+    explicit MainCommands(MainPresenter &presenter) : m_p(presenter) {}
+
+    /// Runs command `id` with notification `code`; commands of other groups are ignored.
+    void onCommand(int id, int code);
+
+    /// The notification code of the reference-energy list's own message: the energy of the
+    /// chosen entry is written into its field.
+    static constexpr int WriteChosenEnergy = 33;
+
+private:
+    using Handler = void (MainCommands::*)(int id, int code);
+    struct Entry {
+        int first, last;
+        Handler handler;
+    };
+    static const Entry Table[];
+
+    // spectrum selection
+    void spectrumMenu(int id, int code);
+    void spectrumItem(int id, int code);
+    void stepSpectrum(int id, int code);
+    void hideOthers(int id, int code);
+    void scrollHeader(int id, int code);
+    // processing
+    void apply(int id, int code);
+    void calibration(int id, int code);
+    void calibrationMethod(int id, int code);
+    void referenceEnergy(int id, int code);
+    void smoothReference(int id, int code);
+    void showReference(int id, int code);
+    void showReferenceDerivative(int id, int code);
+    void convDeconv(int id, int code);
+    void responseFormula(int id, int code);
+    void startDeconvolution(int id, int code);
+    void showConvOfDeconv(int id, int code);
+    void newGrid(int id, int code);
+    void power(int id, int code);
+    void showSubtracted(int id, int code);
+    void manualCorrection(int id, int code);
+    void correction(int id, int code);
+    void correctionKind(int id, int code);
+    void correctionFromFile(int id, int code);
+    void correctionFileChoice(int id, int code);
+    void correctionByFormula(int id, int code);
+    void correctionFormula(int id, int code);
+    void showCorrection(int id, int code);
+    void normalize(int id, int code);
+    void normalizeKind(int id, int code);
+    void baseLine(int id, int code);
+    void baseLineKind(int id, int code);
+    void stepBaseLine(int id, int code);
+    void subtractBaseLine(int id, int code);
+    void knotLegend(int id, int code);
+    void showCurve(int id, int code);
+    void smoothDerivatives(int id, int code);
+    void styleButton(int id, int code);
+    void help(int id, int code);
+
+    // shared steps
+    bool chooseCorrectionFile();
+    void computeCorrection();
+    void invalidateGraph();
+    Spectrum &s() { return m_p.current(); }
+    SpectrumParams &params() { return m_p.current().Params; }
+    MainView &view() { return m_p.view(); }
+
+    MainPresenter &m_p;
+};
+
+} // namespace orven::mainwindow

@@ -1,0 +1,12 @@
+#include "spectra/filecheck.h"
+
+#include "platform/files.h"
+
+namespace orven {
+
+std::string UnknownTypeText(const std::string &path) {
+    const platform::ReadResult readable = platform::ReadableFile(path);
+    return readable ? "Unknown data file format" : "Cannot read the data file: " + readable.reason;
+}
+
+} // namespace orven
