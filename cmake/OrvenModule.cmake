@@ -86,7 +86,7 @@ endfunction()
 # and belongs to a part being built. A folder is named after its part; folders named after a
 # module of the core, such as spectra or processing, belong to the part "orven".
 function(orven_add_part_folders)
-    set(core_folders lfn spectra spectraui processing fitting pca shell batch mainwindow graph gui core app)
+    set(core_folders lfn spectra spectraui processing fitting fittingui pca shell batch mainwindow graph gui core app)
     file(GLOB folders LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} *)
     foreach(folder ${folders})
         if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt)

@@ -1,13 +1,19 @@
 // orven-batch --template over 1,000 synthetic spectra of 500 points each: read, the full chain
-// (background, normalization, derivatives) and the output file, single-threaded. Each runs on
-// the disk's temporary directory and, where the system has one, on a file system in memory; the
-// floor beside them does only the file work a spectrum needs (read the data file, write and
-// rename an output of the same size), so the share of the file system shows.
+// (background, normalization, derivatives) and the output file, on one thread and on as many as
+// the machine has cores. Each runs on the disk's temporary directory and, where the system has
+// one, on a file system in memory; the floor beside them does only the file work a spectrum
+// needs (read the data file, write and rename an output of the same size) on one thread, so the
+// share of the file system shows. The summary gives files/s, the ratio to that floor and the
+// speed-up of the threads.
 #include "batch/batch.h"
+
+#include "ratio_reporter.h"
 
 #include "platform/profile.h"
 
 #include <benchmark/benchmark.h>
+
+#include <thread>
 
 #include <cmath>
 #include <cstdio>
@@ -85,11 +91,11 @@ void countFiles(benchmark::State &state) {
         benchmark::Counter(files / GoalPerSecond, benchmark::Counter::kIsRate);
 }
 
-void BM_TemplateOverSpectra(benchmark::State &state) {
-    const auto place = static_cast<Place>(state.range(0));
+void BM_TemplateOverSpectra(benchmark::State &state, Place place, int jobs) {
     if (!available(place, state))
         return;
     Workload work(place);
+    work.options.jobs = jobs;
     std::ostringstream out, err;
     for (auto _ : state) {
         orven::batch::BatchStreams streams{out, err, false};
@@ -103,8 +109,7 @@ void BM_TemplateOverSpectra(benchmark::State &state) {
 // The file work alone: each data file read whole, an output of the size orven-batch writes
 // (three columns of 500 rows) written unsynced through a temporary file and a rename, and the
 // file system flushed once at the end.
-void BM_FileSystemFloor(benchmark::State &state) {
-    const auto place = static_cast<Place>(state.range(0));
+void BM_FileSystemFloor(benchmark::State &state, Place place) {
     if (!available(place, state))
         return;
     Workload work(place);
@@ -128,13 +133,57 @@ void BM_FileSystemFloor(benchmark::State &state) {
     countFiles(state);
 }
 
-// Each benchmark on the disk and in memory, three runs of the 1,000 spectra each.
-void OnBothPlaces(benchmark::internal::Benchmark *b) {
-    b->ArgName("memory")->Arg(Disk)->Arg(Memory)->Unit(benchmark::kMillisecond);
-    b->Iterations(3)->UseRealTime();
+const char *placeName(Place place) {
+    return place == Memory ? "memory" : "disk";
+}
+
+std::string templateName(Place place, int jobs) {
+    return std::string("Template/") + placeName(place) + "/jobs:" + std::to_string(jobs);
+}
+
+std::string floorName(Place place) {
+    return std::string("FileSystemFloor/") + placeName(place);
+}
+
+// The seconds per run of the benchmark whose name begins with `name` (0: none).
+double secondsOf(const RatioReporter &reporter, const std::string &name) {
+    for (const auto &[full, seconds] : reporter.seconds)
+        if (full.rfind(name + "/", 0) == 0 || full == name)
+            return seconds;
+    return 0;
 }
 
 } // namespace
 
-BENCHMARK(BM_TemplateOverSpectra)->Apply(OnBothPlaces);
-BENCHMARK(BM_FileSystemFloor)->Apply(OnBothPlaces);
+// Each benchmark on the disk and in memory, three runs of the 1,000 spectra each.
+int main(int argc, char **argv) {
+    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    for (Place place : {Disk, Memory}) {
+        for (int jobs : {1, cores})
+            benchmark::RegisterBenchmark(templateName(place, jobs).c_str(), BM_TemplateOverSpectra,
+                                         place, jobs)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3)
+                ->UseRealTime();
+        benchmark::RegisterBenchmark(floorName(place).c_str(), BM_FileSystemFloor, place)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseRealTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (Place place : {Disk, Memory}) {
+        const double floor = secondsOf(reporter, floorName(place));
+        const double one = secondsOf(reporter, templateName(place, 1));
+        const double all = secondsOf(reporter, templateName(place, cores));
+        if (floor <= 0 || one <= 0 || all <= 0)
+            continue;
+        std::printf("%s: %.0f files/s on 1 thread (%.2f of the floor), %.0f on %d threads "
+                    "(%.2f of the floor, %.1f times 1 thread); the floor %.0f files/s\n",
+                    placeName(place), FileCount / one, floor / one, FileCount / all, cores,
+                    floor / all, one / all, FileCount / floor);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -79,7 +79,8 @@ void FitWithAndWithoutConvolution(benchmark::State &state) {
         (without.seconds / static_cast<double>(without.evaluations));
 }
 // Argument 0: the spectrum's equal steps, where the response of e alone is applied by FFT;
-// 1: steps made uneven, where the response is a matrix.
+// 1: steps made uneven, where the response is a banded matrix. The two fits of uneven steps take
+// very different numbers of evaluations, so there the time per evaluation is the one to compare.
 BENCHMARK(FitWithAndWithoutConvolution)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,7 +3,8 @@
 // - the profile's text parses again to the same text;
 // - the sections as the project reader splits them hold the values the profile reads;
 // - a key written into [Spectrum] (its value: the input's first line) reads back as written,
-//   without the blanks around it, and every other key of the section keeps its value;
+//   without the blanks around it, and every other key of the section keeps its value; a first
+//   line holding a NUL byte is refused and changes nothing;
 // - the defaults read, written and read again come out the same from then on.
 #include "support.h"
 
@@ -64,7 +65,14 @@ void checkSections(const platform::Profile &profile) {
 
 void checkWrite(platform::Profile profile, std::string_view firstLine) {
     const Values before = sectionValues(profile);
-    profile.set(Section, WrittenKey, firstLine);
+    const std::string text = profile.serialize();
+    // A NUL byte would end the line for other readers: such a value is refused.
+    if (firstLine.find('\0') != std::string_view::npos) {
+        fuzzing::Expect(!profile.set(Section, WrittenKey, firstLine), "a NUL byte is refused");
+        fuzzing::Expect(profile.serialize() == text, "a refused write changes nothing");
+        return;
+    }
+    fuzzing::Expect(profile.set(Section, WrittenKey, firstLine), "a value of one line is written");
     fuzzing::Expect(profile.value(Section, WrittenKey) == std::string(trimmed(firstLine)),
                     "a written key reads back");
     fuzzing::Expect(sectionValues(profile) == before, "writing a key changes no other key");

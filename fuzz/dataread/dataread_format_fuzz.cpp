@@ -26,7 +26,8 @@ void checkRecord(const UserFormat &r) {
     requireTerminated(r.I1Text);
     requireTerminated(r.ExtraText);
     requireTerminated(r.RefText);
-    if (r.HeaderKind < 1 || r.HeaderKind > 3 || r.FormatDigit > 9 || r.EnergyKind > 2 ||
+    // Any header digit reads (kinds other than 1 to 3 mean no header).
+    if (r.HeaderKind > 9 || r.FormatDigit > 9 || r.EnergyKind > 2 ||
         r.SeparateColumns > 1)
         __builtin_trap();
     if (r.SeparateColumns &&

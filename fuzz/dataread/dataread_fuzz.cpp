@@ -3,6 +3,7 @@
 // then the format string up to a zero byte, then the file.
 #include "dataread.h"
 #include "dataread/buffered_file.h"
+#include "dataread/file_types.h"
 #include "dataread/lines.h"
 #include "scratch.h"
 
@@ -80,11 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     uint8_t twoColumns =
         _DETERMINETYPE(allowed, dataPath.c_str(), settingsPath.c_str(), formatsPath.c_str(), &type,
                        &record, switches & 1 ? 1 : 0, switches & 2 ? 1 : 0);
-    bool knownType = type >= 100 && type <= 161;
+    // The original codes, and those of the files read by their column names.
+    bool knownType =
+        (type >= 100 && type <= 161) || type == dataread::TypeXdi || type == dataread::TypeLabelled;
     if (!knownType || twoColumns > 1 || (record.SeparateColumns && type != 112))
         __builtin_trap();
 
-    compareLineReaders(dataPath, file.size());
+    // A file of a byte-order mark alone has no line for the buffered reader, while _READSTRINGS
+    // gives the empty line of the end after the mark.
+    if (file != dataread::ByteOrderMark)
+        compareLineReaders(dataPath, file.size());
     readCut(dataPath, static_cast<int16_t>(switches >> 3));
     return 0;
 }

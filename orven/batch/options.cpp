@@ -1,22 +1,35 @@
 #include "batch/options.h"
 
+#include "spectra/numbers.h"
+
 namespace orven::batch {
+namespace {
+
+// More threads than this help no machine the tool runs on.
+constexpr long MaxJobs = 1024;
+
+} // namespace
 
 std::string UsageText() {
     return "usage: orven-batch PROJECT [-o FILE] [--columns LIST] [--all] [--common-energy]\n"
-           "                   [--fit [--corr-dir DIR]] [--settings FILE] [--formats FILE]\n"
+           "                   [--fit [--no-refine] [--errors jacobian|differences]\n"
+           "                   [--corr-dir DIR]] [--settings FILE] [--formats FILE]\n"
            "                   [--verbose] [--precision 5|full]\n"
            "       orven-batch --template PROJECT FILE... --output-dir DIR [--columns LIST]\n"
-           "                   [--settings FILE] [--formats FILE]\n"
+           "                   [--jobs N] [--settings FILE] [--formats FILE]\n"
            "                   [--verbose] [--precision 5|full]\n"
            "\n"
            "The first form loads the project, recalculates every spectrum (principal components\n"
            "when the project has them on) and writes the output file; without -o it goes to\n"
-           "standard output. --fit first fits every spectrum whose fitting is on and evaluates\n"
-           "the fit with unknown errors; --corr-dir writes a correlation matrix per fitted\n"
-           "spectrum, spectrum<N>.dat. LIST names [OutputFormat] keys, e.g. FinalMu,MuDer.\n"
+           "standard output. --fit first fits every spectrum whose fitting is on, refined by\n"
+           "Levenberg-Marquardt unless --no-refine, and evaluates the fit with unknown errors,\n"
+           "from the second differences of chi2 or from the Jacobian as --errors or else\n"
+           "[Statistics] ErrorMethod says (the other stands in when one is not positive\n"
+           "definite); --corr-dir writes a correlation matrix per fitted spectrum,\n"
+           "spectrum<N>.dat. LIST names [OutputFormat] keys, e.g. FinalMu,MuDer.\n"
            "The second form gives each data file every processing property of spectrum 1 of\n"
-           "the project and writes DIR/<name>.dat for it.\n"
+           "the project and writes DIR/<name>.dat for it, on N threads (--jobs; the default is\n"
+           "the number of cores); the files and messages are those of one thread.\n"
            "--verbose says on standard error which columns each spectrum was read from.\n"
            "--precision full writes every number as the shortest text that reads back to the\n"
            "same value instead of with five decimals.\n"
@@ -26,6 +39,7 @@ std::string UsageText() {
 
 std::optional<BatchOptions> ParseOptions(const std::vector<std::string> &args, std::string &error) {
     BatchOptions o;
+    bool refineGiven = false;
     std::vector<std::string> positional;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &a = args[i];
@@ -58,6 +72,28 @@ std::optional<BatchOptions> ParseOptions(const std::vector<std::string> &args, s
             o.commonEnergy = true;
         } else if (a == "--fit") {
             o.fit = true;
+        } else if (a == "--no-refine") {
+            o.refine = false;
+            refineGiven = true;
+        } else if (a == "--errors") {
+            std::string method;
+            if (!value(method))
+                return std::nullopt;
+            if (method != "jacobian" && method != "differences") {
+                error = "--errors is jacobian or differences";
+                return std::nullopt;
+            }
+            o.errors = method == "jacobian" ? ErrorMethod::Jacobian : ErrorMethod::Differences;
+        } else if (a == "--jobs") {
+            std::string count;
+            if (!value(count))
+                return std::nullopt;
+            const std::optional<long> n = ParseInteger(count);
+            if (!n || *n < 1 || *n > MaxJobs) {
+                error = "--jobs is a number of threads from 1 to " + std::to_string(MaxJobs);
+                return std::nullopt;
+            }
+            o.jobs = static_cast<int>(*n);
         } else if (a == "--corr-dir") {
             if (!value(o.correlationDirectory))
                 return std::nullopt;
@@ -103,6 +139,10 @@ std::optional<BatchOptions> ParseOptions(const std::vector<std::string> &args, s
                     "--fit do not apply";
             return std::nullopt;
         }
+        if (refineGiven || o.errors) {
+            error = "--no-refine and --errors belong to --fit";
+            return std::nullopt;
+        }
     } else {
         if (!o.files.empty()) {
             error = "one project only (data files need --template)";
@@ -114,6 +154,14 @@ std::optional<BatchOptions> ParseOptions(const std::vector<std::string> &args, s
         }
         if (!o.correlationDirectory.empty() && !o.fit) {
             error = "--corr-dir needs --fit";
+            return std::nullopt;
+        }
+        if ((refineGiven || o.errors) && !o.fit) {
+            error = "--no-refine and --errors need --fit";
+            return std::nullopt;
+        }
+        if (o.jobs != 0) {
+            error = "--jobs belongs to --template";
             return std::nullopt;
         }
     }

@@ -1,6 +1,8 @@
 // The command line of orven-batch.
 #pragma once
 
+#include "fitting/curvature.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +19,10 @@ struct BatchOptions {
     bool allSpectra = false;            ///< --all
     bool commonEnergy = false;          ///< --common-energy
     bool fit = false;                   ///< --fit
+    bool refine = true;                 ///< --fit refines by Levenberg–Marquardt; --no-refine
+    std::optional<ErrorMethod> errors;  ///< --errors; nothing: [Statistics] ErrorMethod
     std::string correlationDirectory;   ///< --corr-dir
+    int jobs = 0;                       ///< --jobs of --template; 0: as many as cores
     std::string settingsFile;           ///< --settings; empty: beside the program
     std::string formatsFile;            ///< --formats; empty: beside the program
     bool verbose = false;               ///< --verbose: the columns each spectrum was read from

@@ -6,23 +6,38 @@
 
 namespace orven {
 
+double PointError(const Chi2Rule &rule, int i) {
+    return rule.source == ErrorSource::File && rule.pointErrors ? (*rule.pointErrors)[i] : 0;
+}
+
+double PointResidual(const ComparedCurves &curves, const Chi2Rule &rule, int i) {
+    const double r = curves.fit[i] - curves.measured[i];
+    const double e = PointError(rule, i);
+    return e > 0 ? r / e : r;
+}
+
+namespace {
+
+bool oneKnownError(const Chi2Rule &rule) {
+    return rule.source != ErrorSource::File && rule.errorsKnown && rule.sigma != 0;
+}
+
+} // namespace
+
+double SquaresFactor(const Chi2Rule &rule, int points) {
+    const double perError = oneKnownError(rule) ? 1 / (rule.sigma * rule.sigma) : 1;
+    return points > 0 ? perError * rule.points / points : perError;
+}
+
 double VertexChi2(const ComparedCurves &curves, const Chi2Rule &rule) {
     const IndexSpan range = curves.range;
     double sum = 0;
-    if (rule.source == ErrorSource::File) {
-        for (int i = range.first; i <= range.last; ++i) {
-            const double r = curves.fit[i] - curves.measured[i];
-            const double e = rule.pointErrors ? (*rule.pointErrors)[i] : 0;
-            sum += e > 0 ? (r / e) * (r / e) : r * r;
-        }
-    } else {
-        for (int i = range.first; i <= range.last; ++i) {
-            const double r = curves.fit[i] - curves.measured[i];
-            sum += r * r;
-        }
-        if (rule.errorsKnown && rule.sigma != 0)
-            sum /= rule.sigma * rule.sigma;
+    for (int i = range.first; i <= range.last; ++i) {
+        const double rho = PointResidual(curves, rule, i);
+        sum += rho * rho;
     }
+    if (oneKnownError(rule))
+        sum /= rule.sigma * rule.sigma;
     const int count = range.count();
     return count > 0 ? rule.points * sum / count : sum;
 }

@@ -30,8 +30,17 @@ struct Chi2Rule {
 
 /// χ² of the residuals fit − measured over the range: Σ r² (over σ² when the errors are known)
 /// for equal errors, Σ (r/e)² for errors per point (r² where e ≤ 0); scaled by the points of the
-/// last refresh over the points of the range.
+/// last refresh over the points of the range. That is SquaresFactor · Σ ρ_i² of the point
+/// residuals ρ_i.
 double VertexChi2(const ComparedCurves &curves, const Chi2Rule &rule);
+
+/// The error e_i of point i with errors per point, else 0 (no error of its own).
+double PointError(const Chi2Rule &rule, int i);
+/// The residual ρ_i of point i in χ²: r/e with errors per point (r where e ≤ 0), else r.
+double PointResidual(const ComparedCurves &curves, const Chi2Rule &rule, int i);
+/// The factor of Σ ρ_i² in χ² over `points` points: 1/σ² for one known error, times the points
+/// of the last refresh over `points`.
+double SquaresFactor(const Chi2Rule &rule, int points);
 
 /// The χ² function of the fitting workspace for `rule` (it keeps its own copy of the rule).
 FitWorkspace::Chi2Function Chi2FunctionOf(Chi2Rule rule);

@@ -1,11 +1,13 @@
 #include "fitting/constraints.h"
 
 #include "fitting/host.h"
+#include "fitting/letters.h"
 #include "fitting/workspace.h"
 #include "shell/libraries.h"
 #include "spectra/formula.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -159,6 +161,33 @@ bool ConstraintSet::accept(const std::string &text, Window owner) {
     parsed.m_active = true;
     *this = parsed;
     return true;
+}
+
+std::optional<std::pair<double, double>> ConstraintSet::constantBounds(char letter) const {
+    const Constraint &c = of(letter);
+    const bool bound = c.kind == ConstraintKind::Greater || c.kind == ConstraintKind::Less ||
+                       c.kind == ConstraintKind::In;
+    if (!m_active || !bound || VariablesOf(c.compiled).any() ||
+        (c.kind == ConstraintKind::In && VariablesOf(c.upper).any()))
+        return std::nullopt;
+    const std::array<double, 26> none{};
+    const auto side = evaluateSide(c.compiled, none);
+    if (!side)
+        return std::nullopt;
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    switch (c.kind) {
+    case ConstraintKind::Greater:
+        return std::make_pair(*side, infinity);
+    case ConstraintKind::Less:
+        return std::make_pair(-infinity, *side);
+    default:
+        break;
+    }
+    const auto upper = evaluateSide(c.upper, none);
+    // An interval whose sides cross keeps the order of its clamps only as the constraint does.
+    if (!upper || *upper < *side)
+        return std::nullopt;
+    return std::make_pair(*side, *upper);
 }
 
 bool ConstraintSet::apply(FitWorkspace &workspace) const {

@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace orven {
 
@@ -57,6 +59,12 @@ public:
     /// while constraints are off. False, with the rows from the failing one on unchanged, when a
     /// right-hand side cannot be evaluated.
     bool apply(FitWorkspace &workspace) const;
+
+    /// The bounds of `letter` when its constraint is ">", "<" or "in" with right-hand sides that
+    /// use no letter and not E (−∞ or +∞ for the open side): the refinement keeps such a
+    /// parameter inside them itself. Nothing for any other constraint, or while constraints are
+    /// off.
+    std::optional<std::pair<double, double>> constantBounds(char letter) const;
 
     bool operator==(const ConstraintSet &) const = default;
 

@@ -17,7 +17,9 @@ std::string correlationText(const CurvatureCell &cell) {
 } // namespace
 
 std::string CorrelationFileText(const CurvatureTable &table) {
-    std::string text = "\\\taverageP\tindepend\tsupreme_\tintegrated";
+    // The corner names the method the curvatures were measured by.
+    std::string text = std::string("\\") + ErrorMethodName(table.method()) +
+                       "\taverageP\tindepend\tsupreme_\tintegrated";
     for (const StatisticsEntry &e : table.entries()) {
         std::string name = e.name.substr(0, NameWidth);
         name.resize(NameWidth, ' ');

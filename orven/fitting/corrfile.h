@@ -9,7 +9,8 @@
 
 namespace orven {
 
-/// The bytes of the file, lines ended by CR LF: a header ("\", "averageP", "independ",
+/// The bytes of the file, lines ended by CR LF: a header ("\" and the method the curvatures
+/// were measured by, "differences" or "jacobian", then "averageP", "independ",
 /// "supreme_", "integrated" and every name padded to 8 characters), then per parameter its
 /// name, its value (scientific, width 13, compacted), δ_ind, δ_sup and δ_int (width 12, or
 /// "00000000" when not positive) and its correlations with every parameter (width 12, "1.000000"

@@ -111,6 +111,10 @@ private:
 
 } // namespace
 
+const char *ErrorMethodName(ErrorMethod method) {
+    return method == ErrorMethod::Jacobian ? "jacobian" : "differences";
+}
+
 double StatisticsEntry::error(ErrorKind kind) const {
     switch (kind) {
     case ErrorKind::Independent:
@@ -136,6 +140,7 @@ CurvatureTable::CurvatureTable(const FitWorkspace &workspace, const ConstraintSe
 }
 
 bool MeasureCurvatures(CurvatureTable &table, const CurvatureRun &run, FittedChi2 &fitted) {
+    table.setMethod(ErrorMethod::Differences);
     return Measurement(table, run).run(fitted);
 }
 

@@ -17,6 +17,14 @@ namespace orven {
 /// Which error the table and the copies show (radios 712, 721, 711).
 enum class ErrorKind : uint8_t { Independent = 0, SupremeProjection = 1, Integrated = 2 };
 
+/// How the curvature of χ² at the fitted point is measured: by second differences of χ², or
+/// from the Jacobian of the residuals as g = 2·JᵀJ in the scale of χ² (the covariance
+/// s²·(JᵀJ)⁻¹ of least squares).
+enum class ErrorMethod : uint8_t { Differences = 0, Jacobian = 1 };
+
+/// "differences" or "jacobian".
+const char *ErrorMethodName(ErrorMethod method);
+
 /// An error figure that could not be formed.
 constexpr double UndefinedError = -1;
 
@@ -59,6 +67,9 @@ public:
     const std::vector<StatisticsEntry> &entries() const { return m_entries; }
     /// Every cell back to unmeasured.
     void clearCells() { m_cells.assign(m_cells.size(), CurvatureCell{}); }
+    /// How the curvatures were measured.
+    ErrorMethod method() const { return m_method; }
+    void setMethod(ErrorMethod method) { m_method = method; }
 
 private:
     static size_t index(int row) { return static_cast<size_t>(row - 1); }
@@ -66,6 +77,7 @@ private:
 
     std::vector<StatisticsEntry> m_entries;
     std::vector<CurvatureCell> m_cells;
+    ErrorMethod m_method = ErrorMethod::Differences;
 };
 
 /// What the curvature measurement works with.
@@ -93,5 +105,14 @@ struct FittedChi2 {
 /// curves show the fitted point. The workspace must form χ² at its evaluations. False, with the
 /// table partly filled, when an evaluation or the constraints failed.
 bool MeasureCurvatures(CurvatureTable &table, const CurvatureRun &run, FittedChi2 &fitted);
+
+/// Measures the curvatures at vertex 0 from the Jacobian of the residuals that form χ² under
+/// `rule` (J by central differences, each point evaluated in vertex 0 with the constraints
+/// applied to it): g = 2·JᵀJ in the scale of χ² for the free parameters, a parameter being valid
+/// when its column of J is not 0. χ²₊ and χ²₋ are not measured (0). Vertex 0 is evaluated again
+/// at the fitted point at the end. False, with the table partly filled, when an evaluation or
+/// the constraints failed.
+bool MeasureJacobianCurvatures(CurvatureTable &table, const CurvatureRun &run, const Chi2Rule &rule,
+                               FittedChi2 &fitted);
 
 } // namespace orven

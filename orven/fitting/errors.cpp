@@ -15,6 +15,17 @@ bool pairUsable(double gii, double gjj, double gij) {
     return product > 0 && 1 - gij * gij / product >= DependenceLimit && product - gij * gij > 0;
 }
 
+// g/2 of the rows `rows`.
+SquareMatrix halfCurvature(const CurvatureTable &t, const std::vector<int> &rows) {
+    const int n = static_cast<int>(rows.size());
+    SquareMatrix half(n);
+    for (int a = 0; a < n; ++a)
+        for (int b = 0; b < n; ++b)
+            half[a][b] =
+                t.cell(rows[static_cast<size_t>(a)], rows[static_cast<size_t>(b)]).curvature / 2;
+    return half;
+}
+
 // The correlation of the estimates of every pair of curvature-valid parameters: the normalised
 // covariance C = (g/2)⁻¹ of those parameters, r_ij = C_ij / √(C_ii·C_jj). Without a positive
 // definite g there is no covariance and the pairs have no correlation; a pair that is too nearly
@@ -25,12 +36,7 @@ void correlate(CurvatureTable &t) {
         if (t.entry(i).curvatureValid)
             rows.push_back(i);
     const int n = static_cast<int>(rows.size());
-    SquareMatrix half(n);
-    for (int a = 0; a < n; ++a)
-        for (int b = 0; b < n; ++b)
-            half[a][b] =
-                t.cell(rows[static_cast<size_t>(a)], rows[static_cast<size_t>(b)]).curvature / 2;
-    const ScaledEigen covariance(half);
+    const ScaledEigen covariance(halfCurvature(t, rows));
     const bool exists = covariance.positiveDefinite();
     for (int a = 0; a < n; ++a) {
         const int i = rows[static_cast<size_t>(a)];
@@ -84,6 +90,19 @@ bool IndependentErrors(CurvatureTable &t) {
         a.deltaSupreme = largest;
     }
     return true;
+}
+
+bool CurvaturePositiveDefinite(const CurvatureTable &t) {
+    std::vector<int> rows;
+    for (int i = 1; i <= t.count(); ++i) {
+        const StatisticsEntry &e = t.entry(i);
+        if (!e.isFree())
+            continue;
+        if (!e.curvatureValid)
+            return false;
+        rows.push_back(i);
+    }
+    return rows.empty() || ScaledEigen(halfCurvature(t, rows)).positiveDefinite();
 }
 
 void StoreErrors(const CurvatureTable &t, FitParameterList &parameters) {

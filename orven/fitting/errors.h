@@ -22,6 +22,10 @@ constexpr double DependenceLimit = 1e-4;
 /// supreme projections are then left undefined, and the integrated errors are not to be formed.
 bool IndependentErrors(CurvatureTable &table);
 
+/// Every parameter not fixed by "=" has a valid curvature and their matrix g is positive
+/// definite: the curvature gives a covariance (g/2)⁻¹. True when no parameter is free.
+bool CurvaturePositiveDefinite(const CurvatureTable &table);
+
 /// Stores δ_ind, δ_sup and δ_int of every entry into the parameter of its letter.
 void StoreErrors(const CurvatureTable &table, FitParameterList &parameters);
 

@@ -233,8 +233,8 @@ std::optional<FitOutcome> FittingGroup::startButton() {
     if (!m_spectrum)
         return std::nullopt;
     m_host.setStartCaption("Stop");
-    return RunMinimiser(
-        {*m_spectrum, m_spectra, m_host, m_workspace, m_constraints, shown() ? m_shown : -1});
+    return RunMinimiser({*m_spectrum, m_spectra, m_host, m_workspace, m_constraints,
+                         shown() ? m_shown : -1, m_host.refineChosen()});
 }
 
 bool FittingGroup::evaluateOnce() {

@@ -56,8 +56,9 @@ public:
     bool responseFormulaOk(const std::string &text);
     /// 375, "normalize to unity", then one evaluation.
     void normalizeToggled(bool on);
-    /// 368, "Start"/"Stop": with the caption "Start" the minimiser runs to its end and its
-    /// outcome is returned; otherwise the caption becomes "Start".
+    /// 368, "Start"/"Stop": with the caption "Start" the minimiser runs to its end, refined by
+    /// Levenberg–Marquardt when the host says so, and its outcome is returned; otherwise the
+    /// caption becomes "Start".
     std::optional<FitOutcome> startButton();
 
     /// Commits the fields to the shown parameter.

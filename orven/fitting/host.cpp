@@ -1,5 +1,7 @@
 #include "fitting/host.h"
 
+#include "fitting/fitsettings.h"
+
 #include "platform/messages.h"
 #include "platform/progress.h"
 
@@ -7,6 +9,10 @@ namespace orven {
 
 bool FittingHost::stopRequested() {
     return platform::StopRequested(window());
+}
+
+bool FittingHost::refineChosen() {
+    return RefineSetting(settingsPath());
 }
 
 void ShowFittingMessage(Window owner, const std::string &text, const std::string &caption) {

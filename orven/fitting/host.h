@@ -39,6 +39,9 @@ public:
     virtual bool stopRequested();
     /// The settings file that keeps the formulas and the [Fitting] section (empty: none).
     virtual std::string settingsPath() { return {}; }
+    /// The check box "refine by Levenberg–Marquardt" beside "Start": by default [Fitting]
+    /// `Refine` of the settings file, on when there is none.
+    virtual bool refineChosen();
 
     /// Label 370, after "R=".
     virtual void setRText(const std::string &) {}

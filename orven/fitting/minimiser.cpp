@@ -1,13 +1,15 @@
 #include "fitting/minimiser.h"
 
+#include "fitting/fitsettings.h"
 #include "fitting/parameters.h"
+#include "fitting/refinement.h"
 #include "spectra/numbers.h"
 
 #include "platform/messages.h"
-#include "platform/profile.h"
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace orven {
 namespace {
@@ -41,6 +43,7 @@ private:
     FitWorkspace &m_ws;
     int m_free = 0;
     int m_cycle = 1;
+    std::vector<double> m_start; // the values of the rows the run began with
 };
 
 int Minimiser::extreme(bool largest) const {
@@ -101,10 +104,7 @@ bool Minimiser::redrawDue() const {
 
 void Minimiser::storeAndShow(int vertex) {
     m_ws.storeVertex(vertex);
-    const FitParameterList *list = m_run.spectrum.Params.FitParameters.get();
-    const int shown = m_run.shownParameter;
-    if (list && shown >= 0 && static_cast<size_t>(shown) < list->size())
-        m_run.host.showValue(ValueText((*list)[static_cast<size_t>(shown)].value));
+    ShowParameterValue(m_run);
 }
 
 // The finishing step: kind 0 shows the best R and applies the constraints again; kind 1 also
@@ -145,12 +145,18 @@ void Minimiser::showBest() {
 }
 
 FitOutcome Minimiser::end(FitOutcome outcome) {
-    m_run.host.setStartCaption("Start");
-    if (outcome == FitOutcome::Converged || outcome == FitOutcome::CycleLimit) {
-        const std::string path = m_run.host.settingsPath();
-        if (path.empty() || platform::ReadProfileInt(path, "Fitting", "Bell", 1) != 0)
-            platform::Beep();
+    const bool normal = outcome == FitOutcome::Converged || outcome == FitOutcome::CycleLimit;
+    if (m_run.refine && (normal || outcome == FitOutcome::Stopped)) {
+        const RefinementOutcome refined = RefineFit(m_run, m_start);
+        if (m_run.refinement)
+            *m_run.refinement = refined;
+        if (refined.stopped)
+            outcome = FitOutcome::Stopped;
     }
+    m_run.host.setStartCaption("Start");
+    if ((outcome == FitOutcome::Converged || outcome == FitOutcome::CycleLimit) &&
+        BellSetting(m_run.host.settingsPath()))
+        platform::Beep();
     return outcome;
 }
 
@@ -165,6 +171,7 @@ FitOutcome Minimiser::run() {
     const int n = m_ws.count();
     m_free = 0;
     for (int row = 1; row <= n; ++row) {
+        m_start.push_back(m_ws.value(row, 0));
         m_ws.setWorkingStep(row, m_ws.parameterStep(row));
         m_free += isFree(row) ? 1 : 0;
     }
@@ -232,6 +239,13 @@ FitOutcome Minimiser::run() {
 }
 
 } // namespace
+
+void ShowParameterValue(const FitRun &run) {
+    const FitParameterList *list = run.spectrum.Params.FitParameters.get();
+    const int shown = run.shownParameter;
+    if (list && shown >= 0 && static_cast<size_t>(shown) < list->size())
+        run.host.showValue(ValueText((*list)[static_cast<size_t>(shown)].value));
+}
 
 FitOutcome RunMinimiser(const FitRun &run) {
     return Minimiser(run).run();

@@ -9,6 +9,8 @@
 
 namespace orven {
 
+struct RefinementOutcome;
+
 /// The misfit spread of the simplex (R in percent) at which a run has converged.
 constexpr double ConvergenceSpread = 1e-6;
 /// Cycles a run may take per free parameter.
@@ -36,14 +38,24 @@ struct FitRun {
     const ConstraintSet &constraints;
     /// The index of the parameter whose value the fitting group shows (−1: none).
     int shownParameter = -1;
+    /// After the simplex has converged, reached its cycle limit or been stopped, its best point
+    /// is refined by Levenberg–Marquardt.
+    bool refine = false;
+    /// Receives what the refinement did, when given.
+    RefinementOutcome *refinement = nullptr;
 };
 
 /// Runs the minimiser to its end. The host's labels follow the run (R of the best vertex, the
 /// iteration and cycle), the best vertex is shown every `redrawPeriod()` iterations (and at
 /// every iteration of a convolved fit) without changing the course of the run, a left click on
-/// the main window stops it, and the end turns the "Stop" caption back to "Start". A normal end
-/// (convergence or the cycle limit) rings the bell unless [Fitting] Bell is 0 in the settings
-/// file. "Too small simplex" and "Wrong relation of parameters" are shown as messages.
+/// the main window stops it, and the end turns the "Stop" caption back to "Start". With
+/// `refine` the refinement follows the simplex (see RefineFit); a stop during it ends the run as
+/// Stopped. A normal end (convergence or the cycle limit) rings the bell unless [Fitting] Bell is
+/// 0 in the settings file. "Too small simplex" and "Wrong relation of parameters" are shown as
+/// messages.
 FitOutcome RunMinimiser(const FitRun &run);
+
+/// Shows the value that the run's shown parameter holds in the value edit.
+void ShowParameterValue(const FitRun &run);
 
 } // namespace orven

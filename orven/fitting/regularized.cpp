@@ -2,7 +2,6 @@
 
 #include "fitting/host.h"
 #include "fitting/symmetric.h"
-#include "shell/libraries.h"
 #include "spectra/numbers.h"
 
 #include <cmath>
@@ -176,9 +175,11 @@ RegularizationOutcome IntegratedErrors(CurvatureTable &table, const std::vector<
     out.trace = integrated->trace;
     out.chosen = choose;
     out.done = true;
-    SquareMatrix copy = r.regularized(out.constant);
-    if (Lib()._DETERMINANT)
-        out.determinant = Lib()._DETERMINANT(static_cast<int16_t>(copy.order()), copy.rows());
+    // From the decomposition of A scaled to a unit diagonal: an elimination on A itself loses
+    // the sign of a positive definite A whose diagonal spans many decades.
+    if (const std::optional<LogDeterminant> det =
+            ScaledEigen(r.regularized(out.constant)).logDeterminant())
+        out.determinant = det->sign * std::pow(10.0L, det->log10Abs);
     if (out.determinant < 0)
         ShowFittingMessage(request.owner,
                            request.kind == ErrorKind::Integrated

@@ -41,7 +41,7 @@ struct RegularizationOutcome {
     bool chosen = false;
     /// tr(A⁻¹ · g/2), the number of parameters the data determine (label 733).
     double trace = 0;
-    /// det A of the regularised matrix.
+    /// det A of the regularised matrix, from its decomposition scaled to a unit diagonal.
     long double determinant = 0;
 };
 

@@ -65,8 +65,27 @@ bool Statistics::evaluate(const StatisticsRun &run) {
     w.setChi2Function(Chi2FunctionOf(chi2Rule()));
     const CurvatureRun measure{w, run.constraints, m_settings.errorsKnown, m_degrees.nu,
                                run.showProgress};
-    if (!MeasureCurvatures(m_table, measure, m_fitted))
+    const Chi2Rule rule = chi2Rule();
+    auto measured = [&](ErrorMethod method, CurvatureTable &table, FittedChi2 &fitted) {
+        return method == ErrorMethod::Jacobian
+                   ? MeasureJacobianCurvatures(table, measure, rule, fitted)
+                   : MeasureCurvatures(table, measure, fitted);
+    };
+    m_stoodIn = false;
+    if (!measured(m_settings.errorMethod, m_table, m_fitted))
         return false;
+    if (!CurvaturePositiveDefinite(m_table)) {
+        const ErrorMethod other = m_settings.errorMethod == ErrorMethod::Jacobian
+                                      ? ErrorMethod::Differences
+                                      : ErrorMethod::Jacobian;
+        CurvatureTable table = m_table;
+        FittedChi2 fitted;
+        if (measured(other, table, fitted) && CurvaturePositiveDefinite(table)) {
+            m_table = std::move(table);
+            m_fitted = fitted;
+            m_stoodIn = true;
+        }
+    }
     m_shownChi2 = m_fitted.scaled;
 
     m_regularization = {};
@@ -90,6 +109,15 @@ bool Statistics::evaluate(const StatisticsRun &run) {
     if (run.spectrum.Params.FitParameters)
         StoreErrors(m_table, *run.spectrum.Params.FitParameters);
     return true;
+}
+
+std::string Statistics::errorMethodNote() const {
+    const bool jacobian = m_table.method() == ErrorMethod::Jacobian;
+    std::string note = jacobian ? "errors from the Jacobian" : "errors from the second differences";
+    if (m_stoodIn)
+        note += jacobian ? ": the second differences of chi2 are not positive definite"
+                         : ": the Jacobian's curvature is not positive definite";
+    return note;
 }
 
 bool Statistics::chooseUnknownErrors(Window owner) {

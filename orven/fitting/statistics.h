@@ -56,12 +56,22 @@ public:
     Chi2Rule chi2Rule() const;
 
     /// The evaluation after opening: the workspace is rebuilt and set to form χ² by chi2Rule(),
-    /// the curvatures are measured, the errors formed (the regularisation constant from
-    /// `regularizerText`, or the most probable one, which then becomes the setting) and stored
-    /// into the spectrum's parameters. False when χ² cannot be formed or an evaluation failed
-    /// (no message; the results are then partial), and after "Must be known since nu<0"
+    /// the curvatures are measured by the chosen error method, the errors formed (the
+    /// regularisation constant from `regularizerText`, or the most probable one, which then
+    /// becomes the setting) and stored into the spectrum's parameters. When the chosen method
+    /// gives no positive definite curvature the other one is measured and, when it does, used
+    /// instead (errorMethodNote() says so). False when χ² cannot be formed or an evaluation
+    /// failed (no message; the results are then partial), and after "Must be known since nu<0"
     /// (caption "Error") when the errors are unknown and ν < 1.
     bool evaluate(const StatisticsRun &run);
+
+    /// The method the errors of the last evaluation come from, and whether it stood in for the
+    /// chosen one.
+    ErrorMethod errorMethodUsed() const { return m_table.method(); }
+    bool errorMethodStoodIn() const { return m_stoodIn; }
+    /// What the statistics output says of the method: where the errors come from and, when the
+    /// other method stood in, why.
+    std::string errorMethodNote() const;
 
     /// Radio 709 "unknown": refused with "Must be known since nu<0" (caption "Error") while
     /// ν < 1, the errors then staying known. True when the errors are unknown afterwards.
@@ -97,6 +107,7 @@ private:
     double m_shownChi2 = -1;
     FittedChi2 m_fitted;
     CurvatureTable m_table;
+    bool m_stoodIn = false;
     RegularizationOutcome m_regularization;
     std::shared_ptr<Curve> m_pointErrors;
 };

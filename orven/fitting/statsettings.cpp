@@ -35,6 +35,8 @@ StatisticsSettings ReadStatisticsSettings(const platform::Profile &profile) {
     s.errorSource = keys.integer("ErrorsType", 1) == 0 ? ErrorSource::File : ErrorSource::Equal;
     s.errorsFile = keys.text("ErrorsFile", NoFile);
     s.equalError = keys.real("ErrorEqual", "1e-3", 1e-3);
+    s.errorMethod =
+        keys.integer("ErrorMethod", 0) == 1 ? ErrorMethod::Jacobian : ErrorMethod::Differences;
     return s;
 }
 
@@ -53,6 +55,7 @@ void WriteStatisticsSettings(platform::Profile &profile, const StatisticsSetting
     if (s.errorsFile != NoFile)
         keys.text("ErrorsFile", s.errorsFile);
     keys.scientific("ErrorEqual", s.equalError, 12);
+    keys.integer("ErrorMethod", static_cast<int>(s.errorMethod));
 }
 
 } // namespace orven

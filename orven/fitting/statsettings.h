@@ -27,6 +27,8 @@ struct StatisticsSettings {
     ErrorSource errorSource = ErrorSource::Equal;
     std::string errorsFile = "none";
     double equalError = 1e-3;
+    /// How the curvature is measured (the other method stands in when it fails).
+    ErrorMethod errorMethod = ErrorMethod::Differences;
 };
 
 /// The settings of [Statistics], each with its default when it is missing or not readable.

@@ -99,6 +99,12 @@ void FitWorkspace::storeVertex(int vertex) const {
         list[index(row)].value = value(row, vertex);
 }
 
+ComparedCurves FitWorkspace::compared() const {
+    const auto [measured, fitted] = comparedPair(*m_spectrum);
+    const SpectrumParams &p = m_spectrum->Params;
+    return ComparedCurves{*measured, *fitted, Span(p.WorkFirst, p.WorkLast)};
+}
+
 bool FitWorkspace::evaluate(int vertex) {
     return compute(vertex, m_r[column(vertex)], m_chi2[column(vertex)]);
 }
@@ -189,10 +195,10 @@ bool FitWorkspace::compute(int vertex, double &r, double &chi2) {
     SmoothPasses(energies, fitDer2, p.SmoothMuDer, work);
     s.FitDone = true;
 
-    const auto [measured, fitted] = comparedPair(s);
-    r = misfit(*measured, *fitted, work);
+    const ComparedCurves judged = compared();
+    r = misfit(judged.measured, judged.fit, work);
     if (m_chi2Function)
-        chi2 = m_chi2Function(ComparedCurves{*measured, *fitted, work});
+        chi2 = m_chi2Function(judged);
     return succeeded;
 }
 

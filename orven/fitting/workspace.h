@@ -84,6 +84,10 @@ public:
     /// Writes the values of `vertex` into the spectrum's parameters.
     void storeVertex(int vertex) const;
 
+    /// The curves the last evaluation was judged on; only after an evaluation that computed the
+    /// fit.
+    ComparedCurves compared() const;
+
     /// The minimiser's iteration counter.
     uint32_t iterations() const { return m_iterations; }
     void setIterations(uint32_t n) { m_iterations = n; }

@@ -1,47 +1,23 @@
 #include "plotframe.h"
 
-#include "shell/libraries.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace orven::graph {
-namespace {
-
-struct YRange {
-    double min, max;
-};
-
-YRange rangeOf(const PlotLimits &l, AxisSide side) {
-    return side == AxisSide::Right ? YRange{l.rymin, l.rymax} : YRange{l.lymin, l.lymax};
-}
-
-} // namespace
 
 QPoint PlotFrame::pixelOf(double x, double y, AxisSide side) const {
-    const auto map = Lib().DATA2CLIENT;
-    if (!mapped || !map)
+    if (!mapped)
         return {};
-    YRange r = rangeOf(limits, side);
-    Point16 p{0, 0};
-    map(x, y, &p, &plot, limits.xmin, limits.xmax, r.min, r.max);
+    const Point16 p = pixelOfData(plot, limits, x, y, side);
     return {p.x, p.y};
 }
 
 QPointF PlotFrame::dataAt(QPoint pixel, AxisSide side) const {
-    const auto map = Lib().CLIENT2DATA;
-    if (!mapped || !map)
+    if (!mapped)
         return {};
-    YRange r = rangeOf(limits, side);
-    double x = 0, y = 0;
-    auto clamp16 = [](int v) {
-        return static_cast<int16_t>(std::clamp<int>(v, std::numeric_limits<int16_t>::min(),
-                                                    std::numeric_limits<int16_t>::max()));
-    };
-    map(&x, &y, clamp16(pixel.x()), clamp16(pixel.y()), &plot, limits.xmin, limits.xmax, r.min,
-        r.max);
-    return {x, y};
+    const DataPoint d = dataOfPixel(plot, limits, pixel.x(), pixel.y(), side);
+    return {d.x, d.y};
 }
 
 std::vector<QPointF> PlotFrame::pixelsOf(const Curve &x, const Curve &y, int first, int last,

@@ -1,10 +1,9 @@
-// The frame of a drawn plot: the plot rectangle that the axes left and the six limits, with the
-// conversions between data and pixels that drawing and the mouse both use.
+// The frame of a drawn plot: the plot rectangle that the axes left, the six limits and the axes
+// drawn, with the conversions between data and pixels that drawing and the mouse both use.
 #pragma once
 
-#include "axisdraw.h"
+#include "plotmapping.h"
 #include "spectra/curve.h"
-#include "spectra/linespec.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -14,17 +13,13 @@
 
 namespace orven::graph {
 
-struct PlotLimits {
-    double xmin = 0, xmax = 1, lymin = 0, lymax = 1, rymin = 0, rymax = 1;
-    bool operator==(const PlotLimits &) const = default;
-};
-
 struct PlotFrame {
     Rect16 plot{0, 0, 0, 0}; ///< as the axis drawing shrank it
     PlotLimits limits;
-    bool mapped = false; ///< axes were drawn, so the mapping holds
+    bool mapped = false;    ///< axes were drawn, so the mapping holds
+    bool rightAxis = false; ///< a right Y axis was drawn (a shown curve belongs to it)
 
-    /// The pixel of a finite data point against the axis on `side`; (0, 0) while not mapped.
+    /// The pixel of a data point against the axis on `side`; (0, 0) while not mapped.
     QPoint pixelOf(double x, double y, AxisSide side) const;
     /// The data point under a pixel; (0, 0) while not mapped.
     QPointF dataAt(QPoint pixel, AxisSide side) const;

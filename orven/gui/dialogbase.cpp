@@ -54,6 +54,9 @@ DialogBase::DialogBase(FormLoader &loader, int resource, const GuiResources &res
 
 DialogBase::~DialogBase() {
     m_alive = false;
+    // The form goes while this part of the dialog still exists: its dying controls may still
+    // send signals (an edit losing the focus), and the handler must find m_alive false.
+    delete m_form;
 }
 
 QWidget *DialogBase::find(int id) const {

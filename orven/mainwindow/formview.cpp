@@ -22,6 +22,29 @@ QString shown(const std::string &bytes) {
     return decodeTextFile(bytes).text;
 }
 
+// The items with their commands kept in their actions, so that the command chosen never depends
+// on an item's position.
+void FillMenu(QMenu &menu, const std::vector<MenuItem> &items, QStyle &style) {
+    for (const MenuItem &item : items) {
+        if (item.separator) {
+            menu.addSeparator();
+            continue;
+        }
+        if (!item.submenu.empty()) {
+            QMenu *sub = menu.addMenu(shown(item.text));
+            sub->setStyle(&style);
+            sub->setEnabled(item.enabled);
+            FillMenu(*sub, item.submenu, style);
+            continue;
+        }
+        QAction *action = menu.addAction(shown(item.text));
+        action->setCheckable(item.checked);
+        action->setChecked(item.checked);
+        action->setEnabled(item.enabled);
+        action->setData(item.command);
+    }
+}
+
 // The controls of the form, without the parts of a control that carry identifiers of their own.
 std::vector<QWidget *> controlsOf(QWidget &form) {
     std::vector<QWidget *> controls;
@@ -33,10 +56,17 @@ std::vector<QWidget *> controlsOf(QWidget &form) {
 
 } // namespace
 
+int ScrollingMenuStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                                  QStyleHintReturn *returned) const {
+    if (hint == QStyle::SH_Menu_Scrollable)
+        return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+}
+
 FormView::FormView(QWidget &window, QWidget &form, FormLoader &loader,
                    const GuiResources &resources, Poster post)
     : m_window(window), m_form(form), m_loader(loader), m_resources(resources),
-      m_post(std::move(post)), m_ownerDrawn(form) {
+      m_post(std::move(post)), m_ownerDrawn(form, resources, m_post) {
     // A control that is hidden keeps its place, so that the fixed window never rearranges.
     for (QWidget *w : controlsOf(form)) {
         QSizePolicy policy = w->sizePolicy();
@@ -181,17 +211,23 @@ int FormView::progressFieldWidth() const {
 
 int FormView::popUpMenu(int anchor, const std::vector<MenuItem> &items) {
     QWidget *button = control(anchor);
-    if (!button || items.empty())
+    if (!button)
         return 0;
-    // A menu taller than the screen is laid out in columns by the menu itself.
+    return execMenu(button->mapToGlobal(button->rect().bottomLeft()), items);
+}
+
+int FormView::popUpMenuAt(int x, int y, const std::vector<MenuItem> &items) {
+    return execMenu(QPoint(x, y), items);
+}
+
+int FormView::execMenu(QPoint at, const std::vector<MenuItem> &items) {
+    if (items.empty())
+        return 0;
     QMenu menu(&m_window);
-    for (const MenuItem &item : items) {
-        QAction *action = menu.addAction(shown(item.text));
-        action->setCheckable(true);
-        action->setChecked(item.checked);
-        action->setData(item.command);
-    }
-    QAction *chosen = menu.exec(button->mapToGlobal(button->rect().bottomLeft()));
+    // A menu taller than the screen scrolls instead of spreading over the screen in columns.
+    menu.setStyle(&m_menuStyle);
+    FillMenu(menu, items, m_menuStyle);
+    QAction *chosen = menu.exec(at);
     return chosen ? chosen->data().toInt() : 0;
 }
 

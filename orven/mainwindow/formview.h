@@ -5,6 +5,8 @@
 #include "mainview.h"
 #include "ownerdrawn.h"
 
+#include <QProxyStyle>
+
 #include <functional>
 
 class FormLoader;
@@ -12,6 +14,14 @@ struct GuiResources;
 class QWidget;
 
 namespace orven::mainwindow {
+
+/// The style of the window's pop-up menus: the platform's, with menus that scroll when they are
+/// taller than the screen.
+class ScrollingMenuStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returned) const override;
+};
 
 class FormView : public MainView {
 public:
@@ -43,12 +53,14 @@ public:
     int progressFieldWidth() const override;
 
     int popUpMenu(int anchor, const std::vector<MenuItem> &items) override;
+    int popUpMenuAt(int x, int y, const std::vector<MenuItem> &items) override;
     bool editStyle(int id, LineSpec &style, AxisSide side) override;
     std::optional<std::string> chooseFile(const std::string &filter) override;
     Window handle() override;
 
 private:
     QWidget *control(int id) const;
+    int execMenu(QPoint at, const std::vector<MenuItem> &items);
 
     QWidget &m_window;
     QWidget &m_form;
@@ -56,6 +68,7 @@ private:
     const GuiResources &m_resources;
     Poster m_post;
     OwnerDrawnControls m_ownerDrawn;
+    ScrollingMenuStyle m_menuStyle;
 };
 
 } // namespace orven::mainwindow

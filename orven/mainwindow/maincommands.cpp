@@ -124,8 +124,15 @@ const MainCommands::Entry MainCommands::Table[] = {
     {id::ConstraintHelp, id::ConstraintHelp, &MainCommands::help},
 };
 
+MainCommands::MainCommands(MainPresenter &presenter, FileCommandHost *files) : m_p(presenter) {
+    if (files)
+        m_list = std::make_unique<ListCommands>(presenter, *files);
+}
+
 void MainCommands::onCommand(int id, int code) {
     if (m_p.emptyState() && id != id::Add && id != id::ProjectMenu)
+        return;
+    if (m_list && m_list->onCommand(id, code))
         return;
     if (StyleButtonOf(id)) {
         styleButton(id, code);
@@ -407,18 +414,23 @@ void MainCommands::computeCorrection() {
     m_p.recalculateCurrent(false, StageCorrection, RedrawAll);
 }
 
+void MainCommands::takeCorrectionFile(const std::string &path) {
+    SetCorrectionFile(params(), path);
+    WriteText(view(), id::CorrectionFileName, FileNameOf(path));
+    platform::WriteProfileString(m_p.app().SettingsPath, "Directories", "Correction", path);
+}
+
 bool MainCommands::chooseCorrectionFile() {
-    const std::string settings = m_p.app().SettingsPath;
     const std::string filter =
-        platform::ReadProfileString(settings, "Directories", "Correction", "*.dat");
+        platform::ReadProfileString(m_p.app().SettingsPath, "Directories", "Correction", "*.dat");
     SpectrumParams &p = params();
     if (std::optional<std::string> path = view().chooseFile(filter)) {
-        SetCorrectionFile(p, *path);
-        WriteText(view(), id::CorrectionFileName, FileNameOf(*path));
-        platform::WriteProfileString(settings, "Directories", "Correction", *path);
+        takeCorrectionFile(*path);
         return true;
     }
-    SetCorrectionFile(p, "");
+    // Cancel keeps a correction file that is set: only another one was to be chosen.
+    if (CorrectionFile(p))
+        return false;
     p.muCorr = -CorrectionByFormula;
     view().setChecked(id::Correction, false);
     RefreshCorrection(view(), s());
@@ -459,7 +471,8 @@ void MainCommands::correctionFromFile(int, int code) {
 void MainCommands::correctionFileChoice(int, int code) {
     if (!clicked(code))
         return;
-    chooseCorrectionFile();
+    if (!chooseCorrectionFile() && CorrectionFile(params()))
+        return;
     computeCorrection();
 }
 

@@ -2,16 +2,23 @@
 // them), each changing a parameter of the current spectrum and recalculating it.
 #pragma once
 
+#include "filecommandhost.h"
+#include "listcommands.h"
 #include "mainpresenter.h"
+
+#include <memory>
 
 namespace orven::mainwindow {
 
 class MainCommands {
 public:
-    explicit MainCommands(MainPresenter &presenter) : m_p(presenter) {}
+    /// The commands of the controls; with `files` also those of the list and file commands.
+    explicit MainCommands(MainPresenter &presenter, FileCommandHost *files = nullptr);
 
     /// Runs command `id` with notification `code`; commands of other groups are ignored.
     void onCommand(int id, int code);
+    /// The list and file commands (the right-button pop-up, dropped files), when there are.
+    ListCommands *listCommands() { return m_list.get(); }
 
     /// The notification code of the reference-energy list's own message: the energy of the
     /// chosen entry is written into its field.
@@ -68,6 +75,7 @@ private:
 
     // shared steps
     bool chooseCorrectionFile();
+    void takeCorrectionFile(const std::string &path);
     void computeCorrection();
     void invalidateGraph();
     Spectrum &s() { return m_p.current(); }
@@ -75,6 +83,7 @@ private:
     MainView &view() { return m_p.view(); }
 
     MainPresenter &m_p;
+    std::unique_ptr<ListCommands> m_list;
 };
 
 } // namespace orven::mainwindow

@@ -207,8 +207,7 @@ void MainPresenter::refreshPreedgeOptions() {
 }
 
 void MainPresenter::selectSpectrum(int number) {
-    m_currentNumber = number;
-    m_app.CurrentSpectrum = &m_app.Spectra.at(number - 1);
+    makeCurrent(number);
     showCurrentSpectrum();
     showParameters();
     if (!m_graph.exists())
@@ -217,6 +216,11 @@ void MainPresenter::selectSpectrum(int number) {
         m_graph.invalidate();
     else
         m_graph.command(id::RedrawCurrentCurves);
+}
+
+void MainPresenter::makeCurrent(int number) {
+    m_currentNumber = number;
+    m_app.CurrentSpectrum = &m_app.Spectra.at(number - 1);
 }
 
 void MainPresenter::afterRemoval() {
@@ -267,13 +271,26 @@ void MainPresenter::refreshAfterLoading() {
     showParameters();
 }
 
-void MainPresenter::recalculate(Spectrum &s, bool checkLimits, uint8_t stage, uint8_t redraw) {
+void MainPresenter::process(Spectrum &s, uint8_t stage, uint8_t redraw,
+                            const std::function<void(ProcessingContext &)> &step) {
     ProcessingContext context{m_app.Spectra, m_hooks, m_correctionChanged};
     m_hooks.resetFieldsRefused();
-    Recalculate(context, s, checkLimits, stage, redraw);
+    step(context);
     m_correctionChanged = context.correctionChanged;
     if (m_observer && !m_hooks.fieldsRefused())
         m_observer(s, stage, redraw);
+}
+
+void MainPresenter::recalculate(Spectrum &s, bool checkLimits, uint8_t stage, uint8_t redraw) {
+    process(s, stage, redraw, [&](ProcessingContext &context) {
+        Recalculate(context, s, checkLimits, stage, redraw);
+    });
+}
+
+void MainPresenter::applyToAllSpectra(PropertyGroup group, const FitEvaluator &evaluateFit) {
+    Spectrum &s = current();
+    process(s, StageFull, RedrawAll,
+            [&](ProcessingContext &context) { ApplyToAllSpectra(context, s, group, evaluateFit); });
 }
 
 void MainPresenter::reportProgress(int code, int done, int total) {

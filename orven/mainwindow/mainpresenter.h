@@ -8,6 +8,7 @@
 #include "progressdisplay.h"
 
 #include "pca/settings.h"
+#include "processing/applyall.h"
 #include "shell/startup.h"
 
 #include <cstdint>
@@ -50,6 +51,8 @@ public:
     void showParameters();
     /// Spectrum `number` (from 1) becomes current and is shown; the graph follows.
     void selectSpectrum(int number);
+    /// Spectrum `number` (from 1) becomes current; nothing is shown yet.
+    void makeCurrent(int number);
     /// After spectra were removed: the empty state when none is left, else the nearest spectrum
     /// is shown.
     void afterRemoval();
@@ -66,6 +69,9 @@ public:
     void recalculateCurrent(bool checkLimits, uint8_t stage, uint8_t redraw) {
         recalculate(current(), checkLimits, stage, redraw);
     }
+    /// "Apply to all spectra": the group's settings of the current spectrum go to every other
+    /// ordinary spectrum, each is recalculated, then the current one with everything redrawn.
+    void applyToAllSpectra(PropertyGroup group, const FitEvaluator &evaluateFit);
     /// The next recalculation computes the correction curve again.
     void markCorrectionChanged() { m_correctionChanged = true; }
     /// Called after every recalculation with its arguments (for the window's observers).
@@ -85,6 +91,10 @@ public:
     void refreshPreedgeOptions();
 
 private:
+    /// Runs `step` on the window's processing context; the observer hears of it as a
+    /// recalculation of `s` with `stage` and `redraw`.
+    void process(Spectrum &s, uint8_t stage, uint8_t redraw,
+                 const std::function<void(ProcessingContext &)> &step);
     void forceSpecialParameters(Spectrum &s);
     void showNumbers();
 

@@ -16,11 +16,15 @@
 
 namespace orven::mainwindow {
 
-/// An item of a pop-up menu: its command, text and check mark.
+/// An item of a pop-up menu: its command, text and check mark; grayed when not enabled. A
+/// separator has no text; an item with a sub-menu opens it instead of giving a command.
 struct MenuItem {
     int command = 0;
     std::string text;
     bool checked = false;
+    bool enabled = true;
+    bool separator = false;
+    std::vector<MenuItem> submenu;
 };
 
 class MainView {
@@ -63,8 +67,11 @@ public:
     /// The width of field 530 in pixels, which the progress band is laid out in.
     virtual int progressFieldWidth() const = 0;
 
-    /// Shows a pop-up menu below control `anchor`; the command chosen, or 0.
+    /// Shows a pop-up menu below control `anchor`; the command chosen, or 0. A menu taller than
+    /// the screen scrolls.
     virtual int popUpMenu(int anchor, const std::vector<MenuItem> &items) = 0;
+    /// Shows a pop-up menu at the screen position (x, y); the command chosen, or 0.
+    virtual int popUpMenuAt(int x, int y, const std::vector<MenuItem> &items) = 0;
     /// The "Line Settings" dialog on `style` for style button `id`; true after OK (the style is
     /// then changed and the button shows it).
     virtual bool editStyle(int id, LineSpec &style, AxisSide side) = 0;

@@ -1,10 +1,12 @@
 #include "mainwindow.h"
 
+#include "commands.h"
 #include "controlids.h"
 #include "formview.h"
 #include "graphwindow.h"
 #include "grouprefresh.h"
 #include "qtplatform.h"
+#include "windowfilehost.h"
 #include "windowposition.h"
 #include "wrongdatadialog.h"
 
@@ -16,6 +18,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
 #include <QPointer>
 #include <QScreen>
 
@@ -29,18 +34,17 @@ public:
 
     bool exists() const override { return !m_window.isNull(); }
     void create() override {
-        m_window = new GraphWindow(&m_owner);
-        m_window->placeBeside(m_owner.frameGeometry());
+        m_window = new GraphWindow(&m_owner, m_owner.m_app.SettingsPath, m_owner.resources());
         feed();
         m_window->show();
     }
     void command(int id) override {
         feed();
-        m_window->redraw(id);
+        m_window->command(id);
     }
     void invalidate() override {
         feed();
-        m_window->redraw(orven::RedrawFull);
+        m_window->repaintAll();
     }
     void setTitle(const std::string &title) override {
         m_window->setWindowTitle(QString::fromStdString(title));
@@ -49,7 +53,7 @@ public:
     /// The spectra are about to go: nothing of them is drawn any more.
     void forget() {
         if (m_window)
-            m_window->showSpectra(nullptr, nullptr, false);
+            m_window->showSpectra({});
     }
     GraphWindow *window() const { return m_window.data(); }
 
@@ -57,8 +61,9 @@ private:
     void feed() {
         orven::AppState &app = m_owner.m_app;
         const bool empty = app.Spectra.count() == 0;
-        m_window->showSpectra(empty ? nullptr : &app.Spectra, empty ? nullptr : app.CurrentSpectrum,
-                              m_owner.m_presenter->onlyCurrentVisible());
+        m_window->showSpectra(
+            {empty ? nullptr : &app.Spectra, empty ? nullptr : app.CurrentSpectrum,
+             m_owner.m_presenter->onlyCurrentVisible(), m_owner.m_presenter->pca().on()});
     }
 
     MainWindow &m_owner;
@@ -128,7 +133,11 @@ MainWindow::MainWindow(orven::AppState &app, FormLoader &loader)
         });
     m_graph = std::make_unique<Graph>(*this);
     m_presenter = std::make_unique<mw::MainPresenter>(app, *m_view, *m_graph);
-    m_commands = std::make_unique<mw::MainCommands>(*m_presenter);
+    m_files = std::make_unique<mw::WindowFileHost>(
+        DialogContext{loader, guiResources, app}, *this, *m_reader,
+        [this](const std::string &path) { loadProject(path); });
+    m_commands = std::make_unique<mw::MainCommands>(*m_presenter, m_files.get());
+    setAcceptDrops(true);
     platform::qt::SetProgressHandler(this, [this](int code, int done, int total) {
         m_presenter->reportProgress(code, done, total);
     });
@@ -167,12 +176,47 @@ void MainWindow::onCommand(int id, int code) {
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
+    for (QDialog *dialog : findChildren<QDialog *>(Qt::FindDirectChildrenOnly))
+        if (dialog->isVisible())
+            dialog->reject();
     m_graph->destroy();
     event->accept();
 }
 
+void MainWindow::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() != Qt::RightButton || !m_commands->listCommands()) {
+        DialogBase::mouseReleaseEvent(event);
+        return;
+    }
+    const QPoint at = event->globalPosition().toPoint();
+    m_commands->listCommands()->rightButtonReleased(at.x(), at.y());
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event) {
+    std::vector<std::string> files;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    event->acceptProposedAction();
+    if (m_commands->listCommands())
+        m_commands->listCommands()->dropFiles(files);
+}
+
 void MainWindow::openAddDialog() {
-    m_presenter->afterRemoval();
+    m_presenter->enterEmptyState();
+    // The dialog opens over the shown window; a window closed meanwhile opens nothing.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible())
+                onCommand(mw::id::Add, gui::Clicked);
+        },
+        Qt::QueuedConnection);
 }
 
 orven::ReaderHost &MainWindow::readerHost() {

@@ -15,11 +15,13 @@
 #include <string>
 
 class FormLoader;
-class GraphWindow;
+class MIRLOTGraph;
+using GraphWindow = MIRLOTGraph;
 
 namespace orven::mainwindow {
 class FormView;
-}
+class WindowFileHost;
+} // namespace orven::mainwindow
 
 // The fonts and brushes exist before the dialog base, which takes them.
 struct MainWindowResources {
@@ -40,8 +42,8 @@ public:
     GraphWindow *graphWindow() const;
 
     // Loading spectra (command line, projects).
-    /// Until the "Add spectra" dialog exists, a start without spectra is its cancelling: the
-    /// window enters its empty state.
+    /// A start without spectra: the window waits in its empty state and opens the "Add spectra"
+    /// dialog once it is shown.
     void openAddDialog() override;
     void setCommandLineFile(const std::string &path) override { m_commandLineFile = path; }
     void postLoadProject(const std::string &path) override;
@@ -57,7 +59,13 @@ protected:
     void onCommand(int id, int code) override;
     /// Escape does not close the main window.
     void reject() override {}
+    /// Closing the window ends the program: a dialog still open over it is cancelled.
     void closeEvent(QCloseEvent *event) override;
+    /// The right button released over the window opens the "Apply to all spectra" pop-up.
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    /// Files dropped on the window become spectra.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     class Graph;
@@ -71,7 +79,8 @@ private:
     std::unique_ptr<orven::mainwindow::FormView> m_view;
     std::unique_ptr<Graph> m_graph;
     std::unique_ptr<orven::mainwindow::MainPresenter> m_presenter;
-    std::unique_ptr<orven::mainwindow::MainCommands> m_commands;
     std::unique_ptr<orven::ReaderHost> m_reader;
+    std::unique_ptr<orven::mainwindow::WindowFileHost> m_files;
+    std::unique_ptr<orven::mainwindow::MainCommands> m_commands;
     std::string m_commandLineFile;
 };

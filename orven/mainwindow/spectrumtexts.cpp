@@ -71,7 +71,10 @@ std::vector<MenuItem> SpectrumMenu(const SpectrumList &spectra, const Spectrum *
             if (int column = columnNumber(s.SeparateColumn))
                 text += ", column " + std::to_string(column);
         }
-        items.push_back({id::FirstSpectrumItem + k, text, &s == current});
+        MenuItem &item = items.emplace_back();
+        item.command = id::FirstSpectrumItem + k;
+        item.text = std::move(text);
+        item.checked = &s == current;
     }
     return items;
 }

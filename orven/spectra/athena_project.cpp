@@ -4,6 +4,7 @@
 #include "spectra/json_text.h"
 
 #include "dataread/decimal.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +19,7 @@ namespace {
 
 constexpr std::string_view ProjectHeader = "# Athena project file";
 constexpr std::string_view MuRecord = "mu(E)";
+constexpr size_t KeptProjectBytes = size_t{16} << 20;
 
 std::string_view withoutLeadingBlanks(std::string_view text) {
     size_t first = text.find_first_not_of(" \t\r\n");
@@ -316,12 +318,29 @@ std::optional<std::vector<AthenaGroup>> ParseAthenaText(std::string_view text) {
 }
 
 std::optional<std::vector<AthenaGroup>> ReadAthenaProject(const std::string &path) {
+    // A project is read to list its groups and again for the spectrum of each: the groups of the
+    // last project read on this thread are kept as long as its file's bytes are the same.
+    struct Kept {
+        std::string path, bytes;
+        std::optional<std::vector<AthenaGroup>> groups;
+    };
+    thread_local Kept kept;
     try {
-        std::optional<std::string> text = ReadUnpacked(path);
-        if (!text)
+        std::string bytes;
+        if (!platform::ReadTextFile(path, bytes, LargestUnpackedText))
             return std::nullopt;
-        return ParseAthenaText(*text);
+        if (kept.path == path && kept.bytes == bytes)
+            return kept.groups;
+        std::optional<std::string> text = Unpacked(bytes);
+        std::optional<std::vector<AthenaGroup>> groups =
+            text ? ParseAthenaText(*text) : std::nullopt;
+        // Only projects of a usual size are kept, so that a huge one does not stay in memory.
+        kept = {};
+        if (bytes.size() <= KeptProjectBytes)
+            kept = {path, std::move(bytes), groups};
+        return groups;
     } catch (const std::bad_alloc &) {
+        kept = {};
         return std::nullopt; // a project too large for the memory is none that can be read
     }
 }

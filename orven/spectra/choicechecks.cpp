@@ -35,15 +35,25 @@ private:
     dataread::LineReader m_lines;
 };
 
+// The reader takes any number of comment lines before the data (lines that are not numbers),
+// so the check skips them too. Rows count the lines after the first.
+bool isComment(const LineNumbers &numbers) {
+    return numbers.kind != LineNumbers::Numbers && numbers.kind != LineNumbers::Blank;
+}
+
 ColumnCheck checkTwoColumns(WholeLines &lines) {
     std::string line;
     LineNumbers numbers;
-    if (!lines.next(line) || !lines.next(line))
+    if (!lines.next(line))
         return {ColumnCheck::WrongFormat, 1};
-    ReadLineNumbers(line, 2, numbers);
-    if (numbers.kind != LineNumbers::Numbers || numbers.values.size() < 2)
-        return {ColumnCheck::WrongFormat, 1};
-    return {};
+    while (lines.next(line)) {
+        ReadLineNumbers(line, 2, numbers);
+        if (!isComment(numbers))
+            return numbers.kind == LineNumbers::Numbers && numbers.values.size() >= 2
+                       ? ColumnCheck{}
+                       : ColumnCheck{ColumnCheck::WrongFormat, 1};
+    }
+    return {ColumnCheck::WrongFormat, 1};
 }
 
 ColumnCheck checkThreeColumns(WholeLines &lines) {
@@ -55,7 +65,7 @@ ColumnCheck checkThreeColumns(WholeLines &lines) {
     int dataLines = 0;
     for (int row = 1; lines.next(line); ++row) {
         ReadLineNumbers(line, 3, numbers);
-        if (numbers.kind == LineNumbers::Blank)
+        if (numbers.kind == LineNumbers::Blank || (dataLines == 0 && isComment(numbers)))
             continue;
         if (numbers.kind != LineNumbers::Numbers || numbers.values.size() < 3)
             return {ColumnCheck::WrongFormat, row};

@@ -1,7 +1,5 @@
 #include "spectra/compressed.h"
 
-#include "platform/files.h"
-
 #include <cstdint>
 #include <zlib.h>
 
@@ -44,10 +42,7 @@ std::optional<std::string> Gunzip(std::string_view bytes, size_t limit) {
     return text;
 }
 
-std::optional<std::string> ReadUnpacked(const std::string &path, size_t limit) {
-    std::string bytes;
-    if (!platform::ReadTextFile(path, bytes, limit))
-        return std::nullopt;
+std::optional<std::string> Unpacked(std::string bytes, size_t limit) {
     if (!IsGzip(bytes))
         return bytes;
     return Gunzip(bytes, limit);

@@ -19,9 +19,8 @@ bool IsGzip(std::string_view bytes);
 /// nothing when the stream is damaged, cut short or unpacks to more than `limit` bytes.
 std::optional<std::string> Gunzip(std::string_view bytes, size_t limit = LargestUnpackedText);
 
-/// The bytes of the file at `path`, unpacked when it is compressed; nothing when it cannot be
-/// read, is not a regular file, or is larger than `limit`.
-std::optional<std::string> ReadUnpacked(const std::string &path,
-                                        size_t limit = LargestUnpackedText);
+/// The bytes unpacked when they are a gzip stream, else as they are; nothing when a stream is
+/// damaged or too large (see Gunzip).
+std::optional<std::string> Unpacked(std::string bytes, size_t limit = LargestUnpackedText);
 
 } // namespace orven

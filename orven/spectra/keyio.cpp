@@ -49,6 +49,8 @@ const VisibilityKey VisibilityKeys[11] = {
 
 std::string KeyReader::text(std::string_view key, std::string_view fallback, size_t buffer) const {
     std::string v = m_profile.text(m_section, key, fallback);
+    // The program's texts end at a NUL byte, as a profile read into a buffer does.
+    v.resize(std::min(v.find('\0'), v.size()));
     if (buffer > 0 && v.size() > buffer - 1)
         v.resize(buffer - 1);
     return v;

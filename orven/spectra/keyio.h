@@ -35,7 +35,8 @@ public:
     KeyReader(const platform::Profile &profile, std::string section, RangeReport *report = nullptr)
         : m_profile(profile), m_section(std::move(section)), m_report(report) {}
 
-    /// The stored text cut to `buffer` − 1 characters, or `fallback` when missing.
+    /// The stored text up to a NUL byte, cut to `buffer` − 1 characters, or `fallback` when
+    /// missing.
     std::string text(std::string_view key, std::string_view fallback, size_t buffer = 256) const;
     /// True only when the value reads as the integer 1.
     bool boolean(std::string_view key, bool fallback) const;

@@ -159,11 +159,10 @@ void referenceDerivative(Spectrum &s) {
 
 // Energies in keV, whatever the type, become eV.
 void convertKeV(Outcome &out) {
-    std::vector<double> energies;
-    energies.reserve(out.points.size());
-    for (const MeasuredPoint &p : out.points)
-        energies.push_back(p.energy);
-    if (!dataread::EnergiesInKeV(energies))
+    // The points are in ascending energies.
+    const auto &points = out.points;
+    if (!dataread::AscendingEnergiesInKeV(points.size(),
+                                          [&points](size_t i) { return points[i].energy; }))
         return;
     for (MeasuredPoint &p : out.points)
         p.energy *= KeVInEV;
@@ -300,25 +299,25 @@ void ReadSpectrum(const ReadContext &context, Spectrum &s) {
         FileReading reading(context, s);
         read = readByType(reading, out);
     }
-    if (read && out.points.empty()) {
-        platform::MessageBox(context.host.owner(), WrongFormat, "Error",
-                             platform::Icon::Exclamation);
-        read = false;
-    }
     s.Description = out.format;
-    if (read) {
+    if (read && !out.points.empty()) {
         convertKeV(out);
         if (out.modeTF != 0 && (out.modeTF == 1) != (s.Params.ModeTF == 1))
             s.Params.ModeTF = out.modeTF;
         if (out.mu == MuFrom::Currents)
             read = CheckCurrents(out.points, s.Params.ModeTF, context.host);
     }
+    // No point at all, also when the check of the currents removed the last.
+    if (read && out.points.empty()) {
+        platform::MessageBox(context.host.owner(), WrongFormat, "Error",
+                             platform::Icon::Exclamation);
+        read = false;
+    }
     read = read && CheckPoints(out.points, context.host.owner());
     if (!read) {
         setPlaceholder(s);
         return;
     }
-    s.ReadFailed = false;
     s.Description = describe(out, s.Params.ModeTF);
     s.HasCurrents = out.currents;
     s.HasReference = out.reference;

@@ -200,6 +200,8 @@ namespace {
 std::vector<int> usableControls(QWidget &window) {
     std::vector<int> ids;
     for (QWidget *w : window.findChildren<QWidget *>()) {
+        if (w->window() != &window)
+            continue; // a dialog open over the window has controls of its own
         const QString name = w->objectName();
         const int id = name.startsWith(QLatin1String("id")) ? name.mid(2).toInt() : 0;
         if (id >= 1 && id <= 1010 && w->isEnabled())
@@ -239,10 +241,16 @@ TEST_F(ProgramTest, SeveralDataFilesAreShownAndTheirParametersBecomeTheDefaults)
 TEST_F(ProgramTest, WithoutArgumentsTheWindowWaitsForSpectraWithAddAndProjectOnly) {
     install();
     std::vector<int> usable;
+    bool addDialogShown = false;
     EXPECT_EQ(run("orven", nullptr, nullptr, {}, nullptr,
-                  [&](QWidget &window) { usable = usableControls(window); }),
+                  [&](QWidget &window) {
+                      usable = usableControls(window);
+                      auto *add = window.findChild<QWidget *>(QStringLiteral("dialog100"));
+                      addDialogShown = add && add->isVisible();
+                  }),
               0);
     EXPECT_EQ(usable, (std::vector<int>{211, 1001}));
+    EXPECT_TRUE(addDialogShown) << "a start without files opens \"Add spectra\"";
     platform::Profile settings = platform::Profile::load((dir / "orven.ini").string());
     EXPECT_FALSE(settings.hasSection("Spectrum"));
 }

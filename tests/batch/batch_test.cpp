@@ -92,6 +92,22 @@ TEST(BatchOptions, Parsing) {
         {{"p.orp", "--precision", "5"}, true, ""},
         {{"p.orp", "--precision", "7"}, false, "--precision is 5 or full"},
         {{"p.orp", "--precision"}, false, "--precision needs a value"},
+        {{"p.orp", "--fit", "--no-refine", "--errors", "jacobian"}, true, ""},
+        {{"p.orp", "--fit", "--errors", "differences"}, true, ""},
+        {{"p.orp", "--fit", "--errors", "hessian"}, false, "--errors is jacobian or differences"},
+        {{"p.orp", "--no-refine"}, false, "--no-refine and --errors need --fit"},
+        {{"p.orp", "--errors", "jacobian"}, false, "--no-refine and --errors need --fit"},
+        {{"--template", "p.orp", "a.dat", "--output-dir", "d", "--errors", "jacobian"},
+         false,
+         "--no-refine and --errors belong to --fit"},
+        {{"--template", "p.orp", "a.dat", "--output-dir", "d", "--jobs", "3"}, true, ""},
+        {{"--template", "p.orp", "a.dat", "--output-dir", "d", "--jobs", "0"},
+         false,
+         "--jobs is a number of threads from 1 to 1024"},
+        {{"--template", "p.orp", "a.dat", "--output-dir", "d", "--jobs", "x"},
+         false,
+         "--jobs is a number of threads from 1 to 1024"},
+        {{"p.orp", "--jobs", "2"}, false, "--jobs belongs to --template"},
     };
     for (const Case &c : cases) {
         std::string error;
@@ -106,6 +122,15 @@ TEST(BatchOptions, Parsing) {
     ASSERT_TRUE(o);
     EXPECT_EQ(o->project, "p.orp");
     EXPECT_EQ(o->files, (std::vector<std::string>{"a.dat", "b.dat"}));
+    EXPECT_EQ(o->jobs, 0) << "as many as cores";
+    o = ParseOptions({"p.orp", "--fit"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->refine);
+    EXPECT_FALSE(o->errors) << "the settings' method";
+    o = ParseOptions({"p.orp", "--fit", "--no-refine", "--errors", "jacobian"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_FALSE(o->refine);
+    EXPECT_EQ(o->errors, orven::ErrorMethod::Jacobian);
 }
 
 // Each number in full precision is the shortest text of a double that, written with five
@@ -300,6 +325,89 @@ TEST_F(BatchProgram, FitThenEvaluateAndWriteTheCorrelations) {
     std::string corr = readFile(dir / "corr" / "spectrum1.dat");
     EXPECT_FALSE(corr.empty());
     EXPECT_NE(corr.find("1.000"), std::string::npos) << corr;
+}
+
+// The overlapping peaks of the fitting tests, whose second differences are not positive
+// definite at the fit: the refined fit gets its errors from the Jacobian, says so without a
+// message, and the correlation file names the method; without the refinement, and with the
+// Jacobian asked for, the errors are formed too.
+TEST_F(BatchProgram, OverlappingPeaksGetTheirErrorsFromTheJacobian) {
+    fs::copy_file(fs::path(ORVEN_SOURCE_DIR) / "tests/fitting/fixtures/overlapping_peaks.dat",
+                  dir / "peaks.dat");
+    std::ofstream(dir / "peaks.orp", std::ios::binary)
+        << "[Spectra]\r\nCount=1\r\n[Spectrum1]\r\nfile=peaks.dat\r\nFormat=Edge\r\n"
+           "Normalize=-1\r\nBackground=00000000000\r\nFitting=1\r\nFitNormalize=0\r\n"
+           "fitting_formula=gau(E,m,p)*c+gau(E,n,s)*d\r\nParamsCount=6\r\n"
+           "FitParameter1=c,1.6,1,0,0,0,0,0\r\nFitParameter2=d,1.8,1,0,0,0,0,0\r\n"
+           "FitParameter3=m,8976.2,0.5,1,0,0,0,0\r\nFitParameter4=n,8983.9,0.5,1,0,0,0,0\r\n"
+           "FitParameter5=p,3.5,1,0,0,0,0,0\r\nFitParameter6=s,3.4,1,0,0,0,0,0\r\n";
+    Outcome r = run(at("peaks.orp") + " --fit --corr-dir " + at("corr") + " --columns FinalMu -o " +
+                    at("out.dat"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "spectrum 1: errors from the Jacobian: the second differences of chi2 are "
+                     "not positive definite\n");
+    const std::string corr = readFile(dir / "corr" / "spectrum1.dat");
+    EXPECT_EQ(corr.substr(0, corr.find('\t')), "\\jacobian");
+    EXPECT_EQ(corr.find("00000000"), std::string::npos) << "every error is formed\n" << corr;
+
+    r = run(at("peaks.orp") + " --fit --no-refine --errors jacobian --corr-dir " + at("plain") +
+            " --columns FinalMu -o " + at("plain.dat"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "") << "the method asked for stands";
+    const std::string plain = readFile(dir / "plain" / "spectrum1.dat");
+    EXPECT_EQ(plain.substr(0, plain.find('\t')), "\\jacobian");
+    EXPECT_NE(plain, corr) << "the simplex alone ends elsewhere";
+}
+
+// The files of a template run on several threads are written as one thread writes them, byte
+// for byte, with the messages in the order of the files: among them files that cannot be read,
+// and two files of one name in different folders, whose output is the later one's.
+TEST_F(BatchProgram, TemplateOnSeveralThreadsWritesWhatOneThreadWrites) {
+    fs::create_directories(dir / "again");
+    fs::copy_file(dir / "cu_oxide_synthetic_mu.dat", dir / "again" / "cu_mixture_synthetic_mu.dat");
+    std::vector<std::string> files;
+    for (int k = 0; k < 6; ++k)
+        for (const char *name : {"cu_mixture_synthetic_mu.dat", "cu_oxide_synthetic_mu.dat",
+                                 "cu_foil_synthetic_transmission.dat", "missing.dat"}) {
+            const std::string copy = std::to_string(k) + "_" + name;
+            if (std::string(name) != "missing.dat")
+                fs::copy_file(dir / name, dir / copy);
+            files.push_back(at(copy));
+        }
+    files.push_back(at("again/cu_mixture_synthetic_mu.dat"));
+    files.push_back(at("cu_mixture_synthetic_mu.dat"));
+    files.push_back(at("again/cu_mixture_synthetic_mu.dat"));
+    std::string list;
+    for (const std::string &f : files)
+        list += " " + f;
+    const Outcome one = run("--template " + at("example.orp") + list + " --output-dir " +
+                            at("one") + " --columns FinalMu,MuDer --jobs 1");
+    const Outcome four = run("--template " + at("example.orp") + list + " --output-dir " +
+                             at("four") + " --columns FinalMu,MuDer --jobs 4");
+    EXPECT_EQ(one.status, 1) << one.err;
+    EXPECT_EQ(four.status, one.status);
+    EXPECT_EQ(four.err, one.err) << "the messages, in the order of the files";
+    size_t missing = 0;
+    for (size_t at = 0; (at = one.err.find("missing.dat: ", at)) != std::string::npos; ++at)
+        ++missing;
+    EXPECT_EQ(missing, 6u) << one.err;
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator(dir / "one"))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names.size(), 19u);
+    for (const std::string &name : names)
+        EXPECT_EQ(readFile(dir / "four" / name), readFile(dir / "one" / name)) << name;
+    size_t inFour = 0;
+    for (const auto &e : fs::directory_iterator(dir / "four"))
+        inFour += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(inFour, names.size());
+    // The later of the two files of one name, the one in "again", gives the output.
+    const std::string last = readFile(dir / "one" / "cu_mixture_synthetic_mu.dat");
+    const Outcome alone =
+        run("--template " + at("example.orp") + " " + at("again/cu_mixture_synthetic_mu.dat") +
+            " --output-dir " + at("alone") + " --columns FinalMu,MuDer --jobs 1");
+    EXPECT_EQ(alone.status, 0) << alone.err;
+    EXPECT_EQ(readFile(dir / "alone" / "cu_mixture_synthetic_mu.dat"), last);
 }
 
 TEST_F(BatchProgram, BadCurrentsAreReportedAndTheirSpectrumSkipped) {

@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"CommentCharacters", "#  E  I0  It", 3, {"E", "I0", "It"}, true},
         SplitCase{"OtherCommentCharacters", "!; energy mu", 2, {"energy", "mu"}, true},
         SplitCase{"Tabs", "# Energy\tTwo Theta\tI0", 3, {"Energy", "Two Theta", "I0"}, true},
+        // TABs alone leave two labels; runs of blanks with TABs in them separate as well.
+        SplitCase{"RunsOfTabsAndSpaces", "E \t\t I0  It", 3, {"E", "I0", "It"}, true},
         SplitCase{"Commas", "energy, i0 , itrans,", 3, {"energy", "i0", "itrans"}, true},
         // SPEC separates its labels by two spaces; one space belongs to a label.
         SplitCase{"SpecLabels",

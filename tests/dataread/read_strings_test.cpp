@@ -96,6 +96,16 @@ TEST(ReadStrings, CrLfAcrossTheChunkEndGivesNoEmptyLine) {
     EXPECT_TRUE(file.atEnd());
 }
 
+// A byte-order mark before the first line is not part of it; one later in the file is.
+TEST(ReadStrings, AByteOrderMarkAtTheStartIsSkipped) {
+    ScratchDirectory dir;
+    LineFile file(dir, "\xEF\xBB\xBF"
+                       "8900 0.1\n\xEF\xBB\xBF"
+                       "8901 0.2\n");
+    EXPECT_EQ(file.all(1023), (std::vector<std::string>{"8900 0.1", "\xEF\xBB\xBF"
+                                                                    "8901 0.2"}));
+}
+
 TEST(ReadStrings, EmptyOrClosedFileGivesAnEmptyLine) {
     ScratchDirectory dir;
     LineFile file(dir, "");

@@ -38,6 +38,8 @@ public:
     std::string settings;
     /// Answers the stop polls: true at the poll with this number (1-based), 0 never.
     int stopAtPoll = 0;
+    /// The check box "refine by Levenberg–Marquardt"; off, so that "Start" runs the simplex alone.
+    bool refine = false;
 
     std::vector<std::string> rTexts, iterationTexts, values, steps, valueLabels;
     std::vector<ParameterDisplay> displays;
@@ -47,6 +49,7 @@ public:
 
     bool stopRequested() override { return ++polls == stopAtPoll; }
     std::string settingsPath() override { return settings; }
+    bool refineChosen() override { return refine; }
     void setRText(const std::string &t) override { rTexts.push_back(t); }
     void setIterationText(const std::string &t) override { iterationTexts.push_back(t); }
     std::string startCaption() override { return caption; }

@@ -126,6 +126,16 @@ TEST(CorrelationFile, MatchesTheHandCheckedTable) {
     EXPECT_EQ(CorrelationFileText(handTable(spectra, workspace)), fixture("correlation.txt"));
 }
 
+TEST(CorrelationFile, NamesTheMethodOfTheCurvaturesInItsCorner) {
+    SpectrumList spectra;
+    FitWorkspace workspace;
+    CurvatureTable table = handTable(spectra, workspace);
+    table.setMethod(ErrorMethod::Jacobian);
+    std::string expected = fixture("correlation.txt");
+    expected.replace(0, expected.find('\t'), "\\jacobian");
+    EXPECT_EQ(CorrelationFileText(table), expected);
+}
+
 TEST(CorrelationFile, IsWrittenWholeAndStampedWithSecondsTen) {
     SpectrumList spectra;
     FitWorkspace workspace;

@@ -1,16 +1,24 @@
 // The statistics at the certified parameters of the NIST StRD problems (errors unknown, default
-// a priori sizes, absolute steps of 0.001 × the certified standard deviations), against an
-// independent computation: the models written out in C++ and evaluated in extended precision,
-// the curvature of χ² formed from them by the same second differences, and the covariance
-// (g/2)⁻¹ from that curvature by elimination. The measured curvature must be that curvature,
-// and where it is positive definite the integrated errors must be the square roots of that
-// covariance's diagonal. Where the residuals are small and the parameters well apart the
-// curvature of χ² is NIST's linearised covariance too, and the integrated errors are the
-// certified standard deviations. For Lanczos3 and Thurber the one-sided mixed differences are
-// not accurate enough for their near-dependence: the curvature is not positive definite, in the
-// independent computation as in the program, which reports the negative determinant.
+// a priori sizes, absolute steps of 0.001 × the certified standard deviations).
+//
+// The second differences against an independent computation: the models written out in C++
+// and evaluated in extended precision, the curvature of χ² formed from them by the same second
+// differences, and the covariance (g/2)⁻¹ from that curvature by elimination. The measured
+// curvature must be that curvature, and where it is positive definite the integrated errors must
+// be the square roots of that covariance's diagonal. Where the residuals are small and the
+// parameters well apart the curvature of χ² is NIST's linearised covariance too, and the
+// integrated errors are the certified standard deviations. For Lanczos3 and Thurber the
+// one-sided mixed differences are not accurate enough for their near-dependence: the curvature
+// is not positive definite, in the independent computation as in the program, and the errors
+// then come from the Jacobian, without a message.
+//
+// The Jacobian's errors s²·(JᵀJ)⁻¹ against the certified standard deviations, which NIST
+// computed the same way: within 1 % on every problem (7 to 10 digits today), except Lanczos1,
+// whose residuals at the certified values (1e-13) are the rounding of its data, so that s² is
+// not the problem's.
 #include "nist.h"
 
+#include "fitting/errors.h"
 #include "fitting/statistics.h"
 
 #include <cmath>
@@ -26,7 +34,7 @@ namespace {
 using Real = long double;
 using Model = std::function<Real(const std::vector<Real> &b, Real x)>;
 
-// The models of NistModels() with b1, b2, … as b[0], b[1], ….
+// The models of nist::Models() with b1, b2, … as b[0], b[1], ….
 const std::map<std::string, Model> &Models() {
     static const std::map<std::string, Model> models = {
         {"Misra1a", [](const auto &b, Real x) { return b[0] * (1 - std::exp(-b[1] * x)); }},
@@ -166,21 +174,27 @@ void PrintTo(const Expectation &e, std::ostream *os) {
     *os << e.name;
 }
 
+// The problem at its certified values with the steps of the second differences.
+std::unique_ptr<Spectrum> certifiedSpectrum(const nist::Problem &p) {
+    auto s = nist::MakeSpectrum(p, p.certified);
+    for (size_t k = 0; k < p.certified.size(); ++k) {
+        FitParameter &parameter = (*s->Params.FitParameters)[k];
+        parameter.absoluteStep = true;
+        parameter.step = 0.001 * p.certifiedDeviation[k];
+    }
+    return s;
+}
+
 class NistStatistics : public FittingTest, public ::testing::WithParamInterface<Expectation> {};
 
 TEST_P(NistStatistics, CurvatureAndIntegratedErrorsAreThoseOfAnIndependentComputation) {
     const Expectation &expected = GetParam();
-    const std::optional<NistProblem> p = ReadNist(expected.name);
+    const std::optional<nist::Problem> p = nist::Read(expected.name);
     if (!p)
-        GTEST_SKIP() << "no NIST data in " << NistDirectory();
+        GTEST_SKIP() << "no NIST data in " << nist::Directory();
     SpectrumList spectra;
-    spectra.append(NistSpectrum(*p, p->certified));
+    spectra.append(certifiedSpectrum(*p));
     Spectrum &s = spectra.at(0);
-    for (size_t k = 0; k < p->certified.size(); ++k) {
-        FitParameter &parameter = (*s.Params.FitParameters)[k];
-        parameter.absoluteStep = true;
-        parameter.step = 0.001 * p->certifiedDeviation[k];
-    }
     FitWorkspace workspace;
     ConstraintSet constraints;
     workspace.rebuild(s, spectra, nullptr);
@@ -192,8 +206,12 @@ TEST_P(NistStatistics, CurvatureAndIntegratedErrorsAreThoseOfAnIndependentComput
     EXPECT_DOUBLE_EQ(statistics.shownChi2(), statistics.degrees().nu);
     ASSERT_TRUE(statistics.regularization().done);
 
+    // The second differences themselves, as the evaluation measured them first.
+    CurvatureTable t(workspace, constraints);
+    FittedChi2 fitted;
+    ASSERT_TRUE(
+        MeasureCurvatures(t, {workspace, constraints, false, statistics.degrees().nu, {}}, fitted));
     const IndependentCurvature independent(s, ModelOf(expected.name), statistics.degrees().nu);
-    const CurvatureTable &t = statistics.table();
     const int n = t.count();
     // The program rounds each fitted value to double before it takes the residual, which is
     // small beside it; over steps of 0.001 σ the differences of χ² keep that rounding at up to
@@ -211,20 +229,19 @@ TEST_P(NistStatistics, CurvatureAndIntegratedErrorsAreThoseOfAnIndependentComput
 
     const std::optional<std::vector<Real>> covariance = independent.covarianceDiagonal();
     ASSERT_EQ(covariance.has_value(), expected.positiveDefinite);
-    if (!expected.positiveDefinite) {
-        EXPECT_LT(statistics.regularization().determinant, 0);
-        ASSERT_EQ(messages.requests.size(), 1u);
-        EXPECT_EQ(messages.requests[0].text,
-                  "Negative det |g|, you should continue fitting or increase regularizer");
-        return;
-    }
+    EXPECT_EQ(CurvaturePositiveDefinite(t), expected.positiveDefinite);
+    EXPECT_TRUE(messages.requests.empty()) << messages.texts().front();
     EXPECT_GT(statistics.regularization().determinant, 0);
-    EXPECT_TRUE(messages.requests.empty());
+    EXPECT_EQ(statistics.errorMethodUsed(),
+              expected.positiveDefinite ? ErrorMethod::Differences : ErrorMethod::Jacobian);
+    EXPECT_EQ(statistics.errorMethodStoodIn(), !expected.positiveDefinite);
     std::string figures;
     for (int k = 1; k <= n; ++k) {
-        const StatisticsEntry &e = t.entry(k);
-        const double reference = static_cast<double>(std::sqrt((*covariance)[k - 1]));
-        EXPECT_NEAR(e.deltaIntegrated / reference, 1, 1e-6) << e.name;
+        const StatisticsEntry &e = statistics.table().entry(k);
+        if (expected.positiveDefinite) {
+            const double reference = static_cast<double>(std::sqrt((*covariance)[k - 1]));
+            EXPECT_NEAR(e.deltaIntegrated / reference, 1, 1e-6) << e.name;
+        }
         const double deviation = e.deltaIntegrated / p->certifiedDeviation[k - 1] - 1;
         if (expected.smallResiduals) {
             EXPECT_LE(std::abs(deviation), 0.02) << e.name << " against the certified σ";
@@ -233,7 +250,8 @@ TEST_P(NistStatistics, CurvatureAndIntegratedErrorsAreThoseOfAnIndependentComput
         std::snprintf(text, sizeof text, " %s %+.2f%%", e.name.c_str(), 100 * deviation);
         figures += text;
     }
-    std::printf("%-9s δ_int / certified σ − 1:%s\n", expected.name, figures.c_str());
+    std::printf("%-9s δ_int / certified σ − 1:%s (%s)\n", expected.name, figures.c_str(),
+                statistics.errorMethodNote().c_str());
     RecordProperty("deviations", figures);
 }
 
@@ -246,6 +264,35 @@ INSTANTIATE_TEST_SUITE_P(
                       Expectation{"MGH09", false, true}, Expectation{"Lanczos3", true, false},
                       Expectation{"Thurber", true, false}),
     [](const ::testing::TestParamInfo<Expectation> &info) { return info.param.name; });
+
+class NistJacobianErrors : public FittingTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(NistJacobianErrors, AreTheCertifiedStandardDeviations) {
+    MessageRecorder messages;
+    const std::optional<nist::Problem> p = nist::Read(GetParam());
+    if (!p)
+        GTEST_SKIP() << "no NIST data in " << nist::Directory();
+    const nist::Deviations d = nist::DeviationsAtCertified(*p, ErrorMethod::Jacobian);
+    EXPECT_EQ(d.used, ErrorMethod::Jacobian);
+    EXPECT_TRUE(d.formed);
+    EXPECT_TRUE(messages.requests.empty()) << messages.texts().front();
+    ASSERT_EQ(d.ratios.size(), p->certified.size());
+    for (size_t k = 0; k < d.ratios.size(); ++k)
+        EXPECT_NEAR(d.ratios[k], 1, 0.01) << "b" << k + 1;
+    std::printf("%-9s (%s): the Jacobian's σ to %.1f digits\n", p->name.c_str(),
+                nist::DifficultyName(p->difficulty), d.smallestDigits);
+}
+
+std::vector<std::string> problemsButLanczos1() {
+    std::vector<std::string> names = nist::Names();
+    std::erase(names, "Lanczos1");
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Certified, NistJacobianErrors, ::testing::ValuesIn(problemsButLanczos1()),
+                         [](const ::testing::TestParamInfo<std::string> &info) {
+                             return info.param;
+                         });
 
 } // namespace
 } // namespace orven::testing

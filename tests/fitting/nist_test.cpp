@@ -1,15 +1,19 @@
 // The minimiser on the NIST StRD nonlinear regression problems, from both NIST starting points
-// with relative steps of 1 %. The table pins the correct significant digits (NIST's log
-// relative error, LRE) of the residual sum of squares and of the parameters that the run
-// reaches, so that a change of the minimiser that costs digits shows. The minimiser stops when
-// the R of its simplex agree to 10^-6 %, which is what limits most of the digits. Where a run
-// converges away from the certified minimum (Lanczos3 from both starts, Eckerle4, MGH09 and
-// Rat43 from start 1, where a step of 1 % hardly changes R) some figures read 0: they pin
-// nothing, as the measure cannot fall below 0. Every run, there or not, must end no lower than
-// the certified minimum of the sum of squares: a lower sum would be a fit the data do not
-// allow, a wrong evaluation.
-#include "fitting/minimiser.h"
-
+// with relative steps of 1 %, alone and refined by Levenberg–Marquardt. The table pins the
+// correct significant digits (NIST's log relative error, LRE) of the residual sum of squares
+// and of the parameters that the run reaches, so that a change that costs digits shows.
+//
+// The simplex stops when the R of its simplex agree to 10^-6 %, which is what limits most of
+// its digits. Where it converges away from the certified minimum (Lanczos3 from both starts,
+// Eckerle4, MGH09 and Rat43 from start 1, where a step of 1 % hardly changes R) some figures
+// read 0: they pin nothing, as the measure cannot fall below 0. Every run, there or not, must
+// end no lower than the certified minimum of the sum of squares: a lower sum would be a fit the
+// data do not allow, a wrong evaluation.
+//
+// The refinement reaches the rounding of the residuals: 10 to 11 digits of the sum of squares,
+// 7 to 11 of the parameters. The benchmark `scripts/bench fitting` prints the same figures for
+// all 27 problems; here the simplex runs on a third of them (the simplex is slow under the
+// sanitizers), and the refinement alone from the certified starts on all of them.
 #include "nist.h"
 
 #include <cstdio>
@@ -19,86 +23,171 @@ using namespace orven::testing;
 
 namespace {
 
-struct Digits {
+struct Pinned {
     const char *name;
     int start;
     double squares;
     std::vector<double> parameters;
+    double refinedSquares;
+    double refinedParameters; ///< the smallest of the parameters'
 };
 
-void PrintTo(const Digits &d, std::ostream *os) {
+void PrintTo(const Pinned &d, std::ostream *os) {
     *os << d.name << " start " << d.start;
 }
 
-// The digits reached, rounded down to tenths.
-const Digits Reached[] = {
-    {"Misra1a", 1, 2.1, {2.4, 2.4}},
-    {"Misra1a", 2, 2.1, {2.4, 2.4}},
-    {"Misra1b", 1, 1.8, {2.4, 2.3}},
-    {"Misra1b", 2, 1.8, {2.4, 2.3}},
-    {"Gauss1", 1, 4.1, {3.3, 2.9, 3.7, 4.1, 3.5, 3.6, 4.4, 3.0}},
-    {"Gauss1", 2, 2.9, {2.9, 2.2, 2.9, 3.6, 2.8, 2.8, 4.9, 2.5}},
-    {"Gauss2", 1, 2.7, {2.6, 2.1, 2.7, 3.7, 3.1, 2.8, 4.3, 2.4}},
-    {"Gauss2", 2, 3.1, {2.7, 2.3, 2.7, 3.8, 3.0, 2.9, 3.7, 3.6}},
-    {"Lanczos3", 1, 0.0, {0.4, 0.5, 0.0, 0.3, 0.0, 0.8}},
-    {"Lanczos3", 2, 0.0, {0.0, 0.0, 0.4, 0.3, 0.3, 1.2}},
-    {"Thurber", 1, 0.3, {2.4, 0.6, 0.3, 0.2, 0.5, 0.5, 0.0}},
-    {"Thurber", 2, 1.5, {3.3, 1.6, 1.3, 1.1, 1.4, 1.4, 1.0}},
-    {"BoxBOD", 1, 6.8, {4.8, 4.2}},
-    {"BoxBOD", 2, 6.8, {4.4, 3.7}},
-    {"Eckerle4", 1, 0.0, {0.4, 0.0, 0.7}},
-    {"Eckerle4", 2, 5.2, {4.1, 3.8, 6.4}},
-    {"MGH09", 1, 0.0, {0.5, 0.0, 0.0, 0.0}},
-    {"MGH09", 2, 3.0, {2.9, 1.2, 1.3, 1.4}},
-    {"Rat43", 1, 0.3, {1.5, 0.0, 0.4, 0.0}},
-    {"Rat43", 2, 3.4, {3.0, 1.5, 1.7, 1.4}},
-    {"DanWood", 1, 3.7, {3.1, 3.4}},
-    {"DanWood", 2, 3.7, {3.2, 3.4}},
+std::string testName(const char *name, int start) {
+    return std::string(name) + "_start" + std::to_string(start);
+}
+
+// The simplex's digits rounded down to tenths. The refined ones lie below what they reach, the
+// sum by 0.3 and the parameters by a whole digit: near the minimum the sum is flat to the
+// rounding of its residuals, and where in that flat the refinement stops moves the last digits
+// of the parameters with the compiler's choices and the differences of the Jacobian.
+const Pinned Reached[] = {
+    {"Misra1a", 1, 2.1, {2.4, 2.4}, 10.1, 9.6},
+    {"Misra1a", 2, 2.1, {2.4, 2.4}, 10.1, 9.0},
+    {"Misra1b", 1, 1.8, {2.4, 2.3}, 10.7, 9.0},
+    {"Misra1b", 2, 1.8, {2.4, 2.3}, 10.7, 8.2},
+    {"Gauss1", 1, 4.1, {3.3, 2.9, 3.7, 4.1, 3.5, 3.6, 4.4, 3.0}, 10.7, 7.7},
+    {"Gauss1", 2, 2.9, {2.9, 2.2, 2.9, 3.6, 2.8, 2.8, 4.9, 2.5}, 10.7, 8.4},
+    {"Gauss2", 1, 2.7, {2.6, 2.1, 2.7, 3.7, 3.1, 2.8, 4.3, 2.4}, 10.2, 8.9},
+    {"Gauss2", 2, 3.1, {2.7, 2.3, 2.7, 3.8, 3.0, 2.9, 3.7, 3.6}, 10.2, 9.3},
+    {"Lanczos3", 1, 0.0, {0.4, 0.5, 0.0, 0.3, 0.0, 0.8}, 10.2, 6.6},
+    {"Lanczos3", 2, 0.0, {0.0, 0.0, 0.4, 0.3, 0.3, 1.2}, 10.2, 6.3},
+    {"Thurber", 1, 0.3, {2.4, 0.6, 0.3, 0.2, 0.5, 0.5, 0.0}, 10.7, 6.4},
+    {"Thurber", 2, 1.5, {3.3, 1.6, 1.3, 1.1, 1.4, 1.4, 1.0}, 10.7, 6.6},
+    {"BoxBOD", 1, 6.8, {4.8, 4.2}, 10.1, 7.9},
+    {"BoxBOD", 2, 6.8, {4.4, 3.7}, 10.1, 7.4},
+    {"Eckerle4", 1, 0.0, {0.4, 0.0, 0.7}, 10.3, 8.8},
+    {"Eckerle4", 2, 5.2, {4.1, 3.8, 6.4}, 10.3, 8.0},
+    {"MGH09", 1, 0.0, {0.5, 0.0, 0.0, 0.0}, 10.7, 6.1},
+    {"MGH09", 2, 3.0, {2.9, 1.2, 1.3, 1.4}, 10.7, 6.0},
+    {"Rat43", 1, 0.3, {1.5, 0.0, 0.4, 0.0}, 10.7, 6.9},
+    {"Rat43", 2, 3.4, {3.0, 1.5, 1.7, 1.4}, 10.7, 7.1},
+    {"DanWood", 1, 3.7, {3.1, 3.4}, 10.7, 8.5},
+    {"DanWood", 2, 3.7, {3.2, 3.4}, 10.7, 9.5},
 };
+
+std::string figures(const nist::Digits &d) {
+    std::string line = "squares " + std::to_string(d.squares).substr(0, 4) + ", parameters";
+    for (double digits : d.parameters)
+        line += " " + std::to_string(digits).substr(0, 4);
+    return line;
+}
 
 } // namespace
 
-class NistMinimiser : public FittingTest, public ::testing::WithParamInterface<Digits> {};
+class NistMinimiser : public FittingTest, public ::testing::WithParamInterface<Pinned> {};
 
-TEST_P(NistMinimiser, ReachesItsDigits) {
-    const Digits &pinned = GetParam();
-    const std::optional<NistProblem> p = ReadNist(pinned.name);
+TEST_P(NistMinimiser, ReachesItsDigitsAloneAndRefined) {
+    const Pinned &pinned = GetParam();
+    const std::optional<nist::Problem> p = nist::Read(pinned.name);
     if (!p)
-        GTEST_SKIP() << "no NIST data in " << NistDirectory();
+        GTEST_SKIP() << "no NIST data in " << nist::Directory();
     ASSERT_EQ(p->certified.size(), pinned.parameters.size());
-    SpectrumList spectra;
-    spectra.append(NistSpectrum(*p, pinned.start == 1 ? p->start1 : p->start2));
-    Spectrum &s = spectra.at(0);
-    FittingHost host;
-    FitWorkspace workspace;
-    ConstraintSet constraints;
     MessageRecorder messages;
-    EXPECT_EQ(RunMinimiser({s, spectra, host, workspace, constraints, 0}), FitOutcome::Converged);
+    const nist::Fit fit = nist::FitFrom(*p, pinned.start);
+    EXPECT_EQ(fit.outcome, FitOutcome::Converged);
     EXPECT_TRUE(messages.requests.empty());
 
     // The curves of the end match the best vertex, which the parameters hold. The certified
     // sum is given to 11 digits.
-    const double found = ResidualSumOfSquares(s);
-    EXPECT_GE(found, p->residualSumOfSquares * (1 - 1e-10)) << "below the certified minimum";
-    const double squares = LogRelativeError(found, p->residualSumOfSquares);
-    std::string line = std::string(pinned.name) + " start " + std::to_string(pinned.start) +
-                       ": squares " + std::to_string(squares).substr(0, 4) + ", parameters";
+    EXPECT_GE(fit.simplexSquares, p->residualSumOfSquares * (1 - 1e-10))
+        << "below the certified minimum";
     if (pinned.squares > 0) {
-        EXPECT_GE(squares, pinned.squares) << "residual sum of squares";
+        EXPECT_GE(fit.simplex.squares, pinned.squares) << "residual sum of squares";
     }
-    for (size_t k = 0; k < p->certified.size(); ++k) {
-        const char letter = static_cast<char>('a' + k);
-        const double digits = LogRelativeError(ParameterValue(s, letter), p->certified[k]);
+    for (size_t k = 0; k < p->certified.size(); ++k)
         if (pinned.parameters[k] > 0) {
-            EXPECT_GE(digits, pinned.parameters[k]) << "b" << k + 1;
+            EXPECT_GE(fit.simplex.parameters[k], pinned.parameters[k]) << "b" << k + 1;
         }
-        line += " " + std::to_string(digits).substr(0, 4);
-    }
-    std::printf("%s\n", line.c_str());
+
+    EXPECT_TRUE(fit.refinement.ran);
+    EXPECT_TRUE(fit.refinement.kept)
+        << "R " << fit.refinement.simplexR << " refined to " << fit.refinement.refinedR;
+    EXPECT_GE(fit.refined.squares, pinned.refinedSquares) << "refined sum of squares";
+    EXPECT_GE(fit.refined.smallest(), pinned.refinedParameters) << "refined parameters";
+    std::printf("%s: simplex %s; refined %s\n", testName(pinned.name, pinned.start).c_str(),
+                figures(fit.simplex).c_str(), figures(fit.refined).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStarts, NistMinimiser, ::testing::ValuesIn(Reached),
-                         [](const ::testing::TestParamInfo<Digits> &info) {
-                             return std::string(info.param.name) + "_start" +
-                                    std::to_string(info.param.start);
+                         [](const ::testing::TestParamInfo<Pinned> &info) {
+                             return testName(info.param.name, info.param.start);
+                         });
+
+// The refinement alone from each certified start, as it runs after the simplex from the start of
+// the fit: at least 6 digits of the sum of squares on every problem of lower and average
+// difficulty (10 and more today, pinned), and on the higher ones, where nothing is promised, the
+// digits it reaches today. Three figures are below 6 and pinned as they are: Lanczos1, whose
+// certified sum (1.4e-25) lies below the rounding of its residuals in double precision, so that
+// only the parameters can be right (10 digits); MGH17 from start 1, where Levenberg–Marquardt
+// ends in another valley (so does the simplex; a known failure of MINPACK on this start); and
+// BoxBOD from start 1, where it does too, and only the simplex before it finds the minimum.
+struct Alone {
+    const char *name;
+    int start;
+    double squares;
+    double parameters;
+};
+
+void PrintTo(const Alone &a, std::ostream *os) {
+    *os << a.name << " start " << a.start;
+}
+
+const Alone RefinedAlone[] = {
+    {"Misra1a", 1, 10.1, 8.7},  {"Misra1a", 2, 10.1, 9.0},  {"Chwirut2", 1, 10.7, 7.8},
+    {"Chwirut2", 2, 10.7, 7.5}, {"Chwirut1", 1, 10.7, 7.4}, {"Chwirut1", 2, 10.7, 7.5},
+    {"Lanczos3", 1, 10.2, 6.6}, {"Lanczos3", 2, 10.2, 6.3}, {"Gauss1", 1, 10.7, 7.7},
+    {"Gauss1", 2, 10.7, 9.5},   {"Gauss2", 1, 10.2, 8.9},   {"Gauss2", 2, 10.2, 9.3},
+    {"DanWood", 1, 10.7, 10.0}, {"DanWood", 2, 10.7, 9.5},  {"Misra1b", 1, 10.7, 8.4},
+    {"Misra1b", 2, 10.7, 8.2},  {"Kirby2", 1, 10.7, 8.5},   {"Kirby2", 2, 10.7, 6.9},
+    {"Hahn1", 1, 10.2, 6.5},    {"Hahn1", 2, 10.2, 7.1},    {"Nelson", 1, 10.6, 7.3},
+    {"Nelson", 2, 10.6, 7.1},   {"MGH17", 1, 0.0, 0.0},     {"MGH17", 2, 10.7, 7.1},
+    {"Lanczos1", 1, 2.0, 9.5},  {"Lanczos1", 2, 2.0, 9.5},  {"Lanczos2", 1, 9.5, 7.1},
+    {"Lanczos2", 2, 9.6, 7.3},  {"Gauss3", 1, 10.6, 9.4},   {"Gauss3", 2, 10.6, 8.5},
+    {"Misra1c", 1, 10.7, 7.2},  {"Misra1c", 2, 10.7, 9.5},  {"Misra1d", 1, 10.7, 7.8},
+    {"Misra1d", 2, 10.7, 10.0}, {"Roszman1", 1, 10.7, 7.5}, {"Roszman1", 2, 10.7, 6.0},
+    {"ENSO", 1, 10.7, 5.4},     {"ENSO", 2, 10.7, 5.3},     {"MGH09", 1, 10.7, 5.9},
+    {"MGH09", 2, 10.7, 6.0},    {"Thurber", 1, 10.7, 6.4},  {"Thurber", 2, 10.7, 6.6},
+    {"BoxBOD", 1, 0.0, 0.0},    {"BoxBOD", 2, 10.1, 7.4},   {"Rat42", 1, 10.7, 9.3},
+    {"Rat42", 2, 10.7, 8.5},    {"MGH10", 1, 10.7, 8.0},    {"MGH10", 2, 10.7, 7.9},
+    {"Eckerle4", 1, 10.3, 9.0}, {"Eckerle4", 2, 10.3, 8.6}, {"Rat43", 1, 10.7, 6.9},
+    {"Rat43", 2, 10.7, 6.6},    {"Bennett5", 1, 10.6, 6.2}, {"Bennett5", 2, 10.7, 6.7},
+};
+
+class NistRefinement : public FittingTest, public ::testing::WithParamInterface<Alone> {};
+
+TEST_P(NistRefinement, ReachesItsDigitsFromTheCertifiedStart) {
+    const Alone &pinned = GetParam();
+    const std::optional<nist::Problem> p = nist::Read(pinned.name);
+    if (!p)
+        GTEST_SKIP() << "no NIST data in " << nist::Directory();
+    const std::vector<double> &start = pinned.start == 1 ? p->start1 : p->start2;
+    SpectrumList spectra;
+    spectra.append(nist::MakeSpectrum(*p, start));
+    Spectrum &s = spectra.at(0);
+    FittingHost host;
+    FitWorkspace workspace;
+    ConstraintSet constraints;
+    workspace.rebuild(s, spectra, nullptr);
+    MessageRecorder messages;
+    const RefinementOutcome refined =
+        RefineFit({s, spectra, host, workspace, constraints, 0}, start);
+    EXPECT_TRUE(refined.ran);
+    EXPECT_TRUE(messages.requests.empty());
+    const nist::Digits d = nist::DigitsOf(*p, s);
+    EXPECT_GE(nist::ResidualSumOfSquares(s),
+              p->residualSumOfSquares * (1 - 1e-10) - nist::RoundingOfSquares(*p))
+        << "below the certified minimum";
+    EXPECT_GE(d.squares, pinned.squares) << "sum of squares";
+    EXPECT_GE(d.smallest(), pinned.parameters) << "parameters";
+    std::printf("%s (%s): %s\n", testName(pinned.name, pinned.start).c_str(),
+                nist::DifficultyName(p->difficulty), figures(d).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(CertifiedStarts, NistRefinement, ::testing::ValuesIn(RefinedAlone),
+                         [](const ::testing::TestParamInfo<Alone> &info) {
+                             return testName(info.param.name, info.param.start);
                          });

@@ -400,6 +400,26 @@ TEST_F(HandTable, TheMostProbableConstantMaximisesTheEvidence) {
     EXPECT_NEAR(t.entry(1).deltaIntegrated, 1 / std::sqrt(lambda[0] + out.constant * w[0]), 1e-12);
 }
 
+TEST_F(HandTable, APositiveDefiniteMatrixOverManyDecadesKeepsItsDeterminant) {
+    // g_ij = 2·ρ_ij·s_i·s_j with the scales 1e-12, 1 and 1e12 and correlations ρ whose
+    // determinant is 0.0155: det(g/2) = 0.0155 · Π s_k².
+    const double rho[3][3] = {{1, 0.9, 0.8}, {0.9, 1, 0.95}, {0.8, 0.95, 1}};
+    const double scale[3] = {1e-12, 1, 1e12};
+    double g[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            g[i][j] = 2 * rho[i][j] * scale[i] * scale[j];
+    CurvatureTable t = table(g);
+    ASSERT_TRUE(IndependentErrors(t));
+    MessageRecorder recorder;
+    RegularizationRequest request;
+    request.constant = 0;
+    const RegularizationOutcome out = IntegratedErrors(t, {2e20, 2e20, 2e20}, request);
+    ASSERT_TRUE(out.done);
+    EXPECT_NEAR(static_cast<double>(out.determinant) / 0.0155, 1, 1e-9);
+    EXPECT_TRUE(recorder.requests.empty());
+}
+
 TEST_F(HandTable, ANegativeDeterminantIsReported) {
     // Every pair is a proper ellipse, the three together are not.
     const double g[3][3] = {{2, 1.8, -1.8}, {1.8, 2, 1.8}, {-1.8, 1.8, 2}};

@@ -18,6 +18,7 @@ TEST(StatisticsSettings, AMissingSectionGivesTheDefaults) {
     EXPECT_EQ(s.errorSource, ErrorSource::Equal);
     EXPECT_EQ(s.errorsFile, "none");
     EXPECT_EQ(s.equalError, 1e-3);
+    EXPECT_EQ(s.errorMethod, ErrorMethod::Differences);
 }
 
 TEST(StatisticsSettings, AreWrittenInTheirFormsAndReadBack) {
@@ -32,6 +33,7 @@ TEST(StatisticsSettings, AreWrittenInTheirFormsAndReadBack) {
     s.errorSource = ErrorSource::File;
     s.errorsFile = "/data/errors.dat";
     s.equalError = 2.5e-4;
+    s.errorMethod = ErrorMethod::Jacobian;
     platform::Profile profile;
     WriteStatisticsSettings(profile, s);
     EXPECT_EQ(profile.serialize(), "[Statistics]\r\n"
@@ -44,7 +46,8 @@ TEST(StatisticsSettings, AreWrittenInTheirFormsAndReadBack) {
                                    "MostProbable=1\r\n"
                                    "ErrorsType=0\r\n"
                                    "ErrorsFile=/data/errors.dat\r\n"
-                                   "ErrorEqual=2.500e-4\r\n");
+                                   "ErrorEqual=2.500e-4\r\n"
+                                   "ErrorMethod=1\r\n");
     const StatisticsSettings back = ReadStatisticsSettings(profile);
     EXPECT_EQ(back.position, s.position);
     EXPECT_EQ(back.significanceLevel, 0.95);
@@ -55,6 +58,7 @@ TEST(StatisticsSettings, AreWrittenInTheirFormsAndReadBack) {
     EXPECT_EQ(back.errorSource, ErrorSource::File);
     EXPECT_EQ(back.errorsFile, "/data/errors.dat");
     EXPECT_EQ(back.equalError, 2.5e-4);
+    EXPECT_EQ(back.errorMethod, ErrorMethod::Jacobian);
 }
 
 TEST(StatisticsSettings, NoFileIsNotWrittenAndBadValuesFallBack) {
@@ -63,13 +67,15 @@ TEST(StatisticsSettings, NoFileIsNotWrittenAndBadValuesFallBack) {
                                                          "Significance level=high\r\n"
                                                          "WhatDelta=7\r\n"
                                                          "ErrorsType=5\r\n"
-                                                         "ErrorEqual=\r\n");
+                                                         "ErrorEqual=\r\n"
+                                                         "ErrorMethod=2\r\n");
     const StatisticsSettings s = ReadStatisticsSettings(profile);
     EXPECT_FALSE(s.position);
     EXPECT_EQ(s.significanceLevel, 0.632);
     EXPECT_EQ(s.errorKind, ErrorKind::Integrated);
     EXPECT_EQ(s.errorSource, ErrorSource::Equal);
     EXPECT_EQ(s.equalError, 1e-3);
+    EXPECT_EQ(s.errorMethod, ErrorMethod::Differences);
     WriteStatisticsSettings(profile, StatisticsSettings{});
     EXPECT_FALSE(profile.value("Statistics", "ErrorsFile"));
     EXPECT_EQ(profile.value("Statistics", "ErrorsType"), "1");

@@ -1,21 +1,31 @@
 // orven-screenshots DIR: a PNG of every window and dialog built so far, named after the window
 // ("-2x" added when the screen's scale is 2), for looking at what was built. Exit status 1 when
 // a window could not be built or rendered as more than a blank area.
+#include "addspecialdialog.h"
 #include "dialogbase.h"
 #include "editorwindow.h"
+#include "fitting/ui/ftestdialog.h"
+#include "fitting/ui/statisticsdialog.h"
 #include "formloader.h"
+#include "graphwindow.h"
 #include "guiresources.h"
 #include "linesettingsdialog.h"
 #include "mainwindow.h"
+#include "removedialog.h"
+#include "spectra/ui/defineformatdialog.h"
 #include "spectra/ui/formatsdialog.h"
 #include "spectra/ui/openprojectdialog.h"
 #include "spectra/ui/outputdialog.h"
 #include "spectra/ui/spectrumfiledialog.h"
 
+#include "../fittingui/fitted_example.h"
+
 #include "shell/startup.h"
 
 #include "platform/modules.h"
+#include "platform/profile.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -98,8 +108,28 @@ int main(int argc, char **argv) {
         if (withExample)
             window->loadProject(ORVEN_SOURCE_DIR "/examples/example.orp");
         else
-            window->openAddDialog();
+            window->presenter().enterEmptyState();
         return window;
+    };
+
+    // The graph window of a main window on the example project, at a fixed size, drawn without
+    // the flash of the current spectrum; the second picture with the legend and the first
+    // derivative on the right axis.
+    std::unique_ptr<QWidget> graphOwner;
+    auto graphWindow = [&](bool legend) -> std::unique_ptr<QWidget> {
+        if (!started)
+            return std::make_unique<QWidget>();
+        platform::WriteProfileString(state.SettingsPath, "Graph", "Legend", legend ? "1" : "0");
+        graphOwner = mainWindow(true);
+        GraphWindow *graph = static_cast<MainWindow &>(*graphOwner).graphWindow();
+        if (!graph)
+            return std::make_unique<QWidget>();
+        graph->resize(640, 440);
+        if (legend)
+            state.CurrentSpectrum->Params.vis_muDer = true;
+        graph->suppressNextFlash();
+        graph->command(GraphWindow::MaximizeView);
+        return std::unique_ptr<QWidget>(graph);
     };
 
     // The file dialogs start in the examples, on the example spectrum; the output dialog has
@@ -121,6 +151,30 @@ int main(int argc, char **argv) {
             dialogs, nullptr, addMode, orven::SpectrumTypes(), chosenType, chosenMode, chosenPath);
     };
 
+    // The statistics dialog on the example's mixture spectrum fitted by the default formula,
+    // with a decomposed map of its first two parameters.
+    std::unique_ptr<fittingui_test::FittedExample> fitted;
+    auto statisticsDialog = [&]() -> std::unique_ptr<QWidget> {
+        if (!started)
+            return std::make_unique<QWidget>();
+        fitted = std::make_unique<fittingui_test::FittedExample>(
+            state, ORVEN_SOURCE_DIR "/examples/example.orp", 4);
+        fitted->fit(fittingui_test::DefaultFormula, fittingui_test::DefaultStarts);
+        const orven::fittingui::StatisticsContext context{loader,
+                                                          resources,
+                                                          state.SettingsPath,
+                                                          state.Spectra,
+                                                          fitted->group().workspace(),
+                                                          fitted->group().constraints(),
+                                                          {}};
+        auto d = std::make_unique<orven::fittingui::StatisticsDialog>(context, nullptr);
+        d->evaluate(fitted->spectrum());
+        for (int button : {725, 310})
+            if (auto *b = d->control<QAbstractButton>(button))
+                b->click();
+        return d;
+    };
+
     const std::vector<Shot> shots = {
         {"add-spectra", [&] { return spectrumDialog(true); }},
         {"replace-spectrum", [&] { return spectrumDialog(false); }},
@@ -137,6 +191,20 @@ int main(int argc, char **argv) {
                                                    outputSource);
          }},
         {"formats", [&] { return std::make_unique<FormatsDialog>(dialogs, nullptr, 113); }},
+        {"define-format",
+         [&] {
+             return std::make_unique<DefineFormatDialog>(
+                 dialogs, nullptr, ORVEN_SOURCE_DIR "/../shared/data/xas/tipb.305");
+         }},
+        {"add-special",
+         [&] {
+             return std::make_unique<AddSpecialDialog>(
+                 loader, resources, nullptr,
+                 orven::mainwindow::SpecialDefinition{orven::SpecialAverage, true, 1, 2},
+                 orven::mainwindow::SpecialSources{4, 3, {true, true, true}});
+         }},
+        {"remove-spectra",
+         [&] { return std::make_unique<RemoveDialog>(loader, resources, nullptr, 4); }},
         {"line-settings",
          [&] { return std::make_unique<LineSettingsDialog>(loader, resources, nullptr, style); }},
         {"every-control",
@@ -148,7 +216,15 @@ int main(int argc, char **argv) {
                  resources.NormalFont, 3));
          }},
         {"main-window", [&] { return mainWindow(true); }},
+        {"graph", [&] { return graphWindow(false); }},
+        {"graph-legend-derivative", [&] { return graphWindow(true); }},
         {"main-window-empty", [&] { return mainWindow(false); }},
+        {"statistics-with-map", [&] { return statisticsDialog(); }},
+        {"f-test",
+         [&] {
+             return std::make_unique<orven::fittingui::FTestDialog>(loader, resources, nullptr,
+                                                                    0.632, 335.0, 335);
+         }},
     };
 
     const QString suffix = qApp->devicePixelRatio() > 1.5 ? QStringLiteral("-2x") : QString();

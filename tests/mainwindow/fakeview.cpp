@@ -33,8 +33,15 @@ void FakeView::setRangeEnabled(int first, int last, bool enabled) {
         controls[id].enabled = enabled;
 }
 
-int FakeView::popUpMenu(int, const std::vector<MenuItem> &items) {
+int FakeView::popUpMenu(int anchor, const std::vector<MenuItem> &items) {
     menu = items;
+    menuAnchor = anchor;
+    return menuChoice;
+}
+
+int FakeView::popUpMenuAt(int x, int y, const std::vector<MenuItem> &items) {
+    menu = items;
+    menuAt = {x, y};
     return menuChoice;
 }
 

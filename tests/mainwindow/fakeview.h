@@ -33,6 +33,9 @@ public:
     int fieldWidth = 302;
     std::vector<MenuItem> menu;
     int menuChoice = 0;
+    /// Where the last menu opened: below control `menuAnchor`, or at `menuAt` on the screen.
+    int menuAnchor = 0;
+    std::pair<int, int> menuAt{-1, -1};
 
     Control &operator[](int id) { return controls[id]; }
     bool enabled(int id) const;
@@ -58,7 +61,8 @@ public:
     void showDeconvolutionStatistics(const orven::Spectrum &s) override { statistics = &s; }
     void showProgress(const ProgressPicture &picture) override { progress = picture; }
     int progressFieldWidth() const override { return fieldWidth; }
-    int popUpMenu(int, const std::vector<MenuItem> &items) override;
+    int popUpMenu(int anchor, const std::vector<MenuItem> &items) override;
+    int popUpMenuAt(int x, int y, const std::vector<MenuItem> &items) override;
     bool editStyle(int, orven::LineSpec &, orven::AxisSide) override { return false; }
     std::optional<std::string> chooseFile(const std::string &) override { return std::nullopt; }
     Window handle() override { return nullptr; }

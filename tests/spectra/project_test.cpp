@@ -418,6 +418,23 @@ TEST(ProjectKeys, SectionDefaultsAndFallbacks) {
     }
 }
 
+// A text read from a file ends at a NUL byte, so that what is loaded can always be saved.
+TEST(ProjectKeys, ATextEndsAtANulByte) {
+    const std::string section = std::string("[Spectrum1]\r\nfile=special\r\nModeTF=1\r\n") +
+                                "response formula=gau(e,0,2)" + std::string(1, '\0') +
+                                "\r\n[PCA]\r\n";
+    auto s = CreateSpectrum("special", SpectrumKind::Special, nullptr, "special");
+    DefineSpecial(*s, SpecialAverage, false, 0, 0);
+    ReadSpectrumSection(platform::Profile::parse(section), "Spectrum1", *s);
+    EXPECT_EQ(s->Params.responseFormula.text, "gau(e,0,2)");
+    SpectrumList list;
+    s->Params.ConvDeconv = 1;
+    list.append(std::move(s));
+    const std::optional<std::string> text = ProjectText(list, ProjectState{});
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("response formula=gau(e,0,2)\r\n"), std::string::npos);
+}
+
 TEST(ProjectKeys, ExistingFitParametersAreReplaced) {
     Spectrum s = *CreateSpectrum("x", SpectrumKind::Full, nullptr, "x");
     s.Params.FitParameters.emplace().insert(parameter('z', 9, 9));

@@ -34,7 +34,8 @@ TEST(ColumnChecks, TwoAndThreeColumnFilesAreReadLineByLine) {
     } cases[] = {
         {"E,mu", 102, "title\r\n8900 0.1\r\n8901 0.2\r\n", ColumnCheck::Passed, 0},
         {"E,mu without data", 102, "title\r\n", ColumnCheck::WrongFormat, 1},
-        {"E,mu with text", 102, "title\nE mu\n8900 0.1\n", ColumnCheck::WrongFormat, 1},
+        {"E,mu with comment lines", 102, "title\n# E mu\nE mu\n8900 0.1\n", ColumnCheck::Passed, 0},
+        {"E,mu with only text", 102, "title\nE mu\n", ColumnCheck::WrongFormat, 1},
         {"E,mu with one column", 102, "title\n8900\n", ColumnCheck::WrongFormat, 1},
         {"E,i0,i1", 107, "E i0 i1\n8900 1 2\n8901 1 2\n\n8902 1 2\n", ColumnCheck::Passed, 0},
         {"E,i0,i1 falling", 107, "E i0 i1\n8900 1 2\n8901 1 2\n8902 1 2\n8903 1 2\n8899 1 2\n",
@@ -44,6 +45,8 @@ TEST(ColumnChecks, TwoAndThreeColumnFilesAreReadLineByLine) {
         {"E,i0,i1 with two columns", 107, "E i0 i1\n8900 1 2\n8901 1\n", ColumnCheck::WrongFormat,
          2},
         {"E,i0,i1 with text", 107, "E i0 i1\n8900 1 2\nend\n", ColumnCheck::WrongFormat, 2},
+        {"E,i0,i1 with comment lines", 107, "# scan\n# E i0 i1\nE i0 i1\n8900 1 2\n8899 1 2\n",
+         ColumnCheck::NotAscending, 4},
         {"an energy in keV after the first line", 107, "E i0 i1\n8.9 1 2\n8.91 1 2\n",
          ColumnCheck::OutOfRange, 2},
         {"an energy above the range", 107, "E i0 i1\n169999 1 2\n170001 1 2\n",

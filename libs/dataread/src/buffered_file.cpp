@@ -29,9 +29,8 @@ BufferedFile::BufferedFile(const char *path)
 }
 
 void BufferedFile::skipByteOrderMark() {
-    constexpr std::string_view Mark = "\xEF\xBB\xBF";
-    if (peek(Mark.size()) == Mark)
-        advance(Mark.size());
+    if (peek(ByteOrderMark.size()) == ByteOrderMark)
+        advance(ByteOrderMark.size());
 }
 
 BufferedFile::~BufferedFile() {

@@ -82,8 +82,8 @@ std::vector<std::string> splitAtBlanks(std::string_view text, size_t run) {
         }
         size_t end = i;
         bool tab = false;
-        while (end < text.size() && isBlank(text[end]))
-            tab = tab || text[end++] == '\t';
+        for (; end < text.size() && isBlank(text[end]); ++end)
+            tab = tab || text[end] == '\t';
         if (end - i >= run || tab) {
             keep(text.substr(start, i - start));
             start = end;

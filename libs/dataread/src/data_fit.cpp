@@ -13,7 +13,7 @@ namespace dataread {
 namespace {
 
 /// Rows enough to tell a preset time from a current, and few enough to cost little.
-constexpr size_t SampleRows = 64;
+constexpr size_t SampleRows = 24;
 constexpr size_t MaxColumns = 52;
 constexpr double KeVInEV = 1000;
 const double Missing = std::numeric_limits<double>::quiet_NaN();

@@ -24,6 +24,14 @@ LineSplit SplitLine(std::string_view window) {
 }
 
 void ReadLine(int fd, char *destination, int maximum) {
+    // A byte-order mark before the first line is not part of it, as for the buffered reader:
+    // the line is read from after the mark, in the same pieces.
+    if (::lseek(fd, 0, SEEK_CUR) == 0) {
+        char mark[ByteOrderMark.size()];
+        if (::read(fd, mark, sizeof mark) != static_cast<ssize_t>(sizeof mark) ||
+            std::string_view(mark, sizeof mark) != ByteOrderMark)
+            ::lseek(fd, 0, SEEK_SET);
+    }
     char window[LineWindow];
     ssize_t n;
     do

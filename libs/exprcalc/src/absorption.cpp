@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <sys/stat.h>
 
 namespace exprcalc {
@@ -70,6 +72,8 @@ public:
     std::unique_ptr<ElementBlock> &block(int table, int z) {
         return m_cache[(table - 1) * ElementCount + (z - 1)];
     }
+    /// Guards the blocks.
+    std::mutex &mutex() { return m_mutex; }
 
     static bool fileExists(const std::string &path) {
         struct stat info;
@@ -80,6 +84,7 @@ private:
     std::string m_directory;
     bool m_available = false;
     std::array<std::unique_ptr<ElementBlock>, TableCount * ElementCount> m_cache;
+    std::mutex m_mutex;
 };
 
 Tables &tables() {
@@ -104,12 +109,13 @@ bool ReadRecord(std::FILE *file, Record &record) {
     return std::fread(&record, sizeof record, 1, file) == 1;
 }
 
-// The block of element `z` from the table file at `path`, or null after a message box.
-std::unique_ptr<ElementBlock> ReadElement(const std::string &path, int z) {
+// The block of element `z` from the table file at `path`, or null with the text of its message
+// in `error`.
+std::unique_ptr<ElementBlock> ReadElement(const std::string &path, int z, std::string &error) {
     std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(
         Tables::fileExists(path) ? std::fopen(path.c_str(), "rb") : nullptr, std::fclose);
     if (!file) {
-        ShowError("Cannot find file '" + path + "'");
+        error = "Cannot find file '" + path + "'";
         return nullptr;
     }
     Record record;
@@ -132,7 +138,7 @@ std::unique_ptr<ElementBlock> ReadElement(const std::string &path, int z) {
         }
     }
     // A header with no data record after it holds no data either.
-    ShowError("Cannot find data for element Z=" + std::to_string(z) + " in this data file");
+    error = "Cannot find data for element Z=" + std::to_string(z) + " in this data file";
     return nullptr;
 }
 
@@ -188,28 +194,38 @@ bool TablesAvailable() {
 float LookupMu(int16_t table, int16_t z, float energy) {
     if (table < 1 || table > TableCount || z < 1 || z > ElementCount)
         return -1.0f;
-    std::unique_ptr<ElementBlock> &slot = tables().block(table, z);
-    if (!slot) {
-        slot = ReadElement(tables().path(table), z);
+    // Formulas are evaluated on several threads at once (the batch tool's files): the blocks
+    // are read, used and dropped under a lock, and the messages shown after it.
+    std::string error;
+    float mu = -1.0f;
+    {
+        const std::lock_guard<std::mutex> lock(tables().mutex());
+        std::unique_ptr<ElementBlock> &slot = tables().block(table, z);
         if (!slot)
-            return -1.0f;
+            slot = ReadElement(tables().path(table), z, error);
+        if (slot) {
+            const ElementBlock &block = *slot;
+            // Written so that an energy that is not a number is outside the range too.
+            if (!(energy >= block.emin && energy <= block.emax)) {
+                error = "For this data table the energy must be within the range " +
+                        WholeNumber(block.emin) + "-" + WholeNumber(block.emax) + " eV";
+                slot.reset(); // the next lookup reads the file again
+            } else {
+                // s: the first record from the second on whose energy exceeds E, or the last
+                // record.
+                int s = 1;
+                while (s < block.count - 1 && block.records[s].energy <= energy)
+                    ++s;
+                // An element with a single record has its value at its single energy.
+                Line line = LineFit(block.records.data(), s - 1, std::min(s, block.count - 1));
+                mu = static_cast<float>((line.slope * energy + line.intercept) *
+                                        MoleCoefficientPerF2 / energy);
+            }
+        }
     }
-    const ElementBlock &block = *slot;
-    // Written so that an energy that is not a number is outside the range too.
-    if (!(energy >= block.emin && energy <= block.emax)) {
-        ShowError("For this data table the energy must be within the range " +
-                  WholeNumber(block.emin) + "-" + WholeNumber(block.emax) + " eV");
-        slot.reset(); // the next lookup reads the file again
-        return -1.0f;
-    }
-    // s: the first record from the second on whose energy exceeds E, or the last record.
-    int s = 1;
-    while (s < block.count - 1 && block.records[s].energy <= energy)
-        ++s;
-    // An element with a single record has its value at its single energy.
-    Line line = LineFit(block.records.data(), s - 1, std::min(s, block.count - 1));
-    return static_cast<float>((line.slope * energy + line.intercept) * MoleCoefficientPerF2 /
-                              energy);
+    if (!error.empty())
+        ShowError(error);
+    return mu;
 }
 
 } // namespace exprcalc

@@ -63,7 +63,8 @@ bool OnRegionBorder(const Chi2Map &map, const MapLayer &l, int column, int row) 
     if (column >= 2 && column < nx && densityAt(map, l, column + 1, row) > 0 &&
         inRegion(map, l, column - 1, row) != inRegion(map, l, column + 1, row))
         return true;
-    return row >= 2 && row < ny && inRegion(map, l, column, row - 1) != inRegion(map, l, column, row + 1);
+    return row >= 2 && row < ny &&
+           inRegion(map, l, column, row - 1) != inRegion(map, l, column, row + 1);
 }
 
 QImage DrawMap(Chi2Map &map, MapMode mode) {

@@ -22,10 +22,6 @@ constexpr int SidewaysGap = 8; // from the δ to the name
 constexpr int NumberIndent = 3;
 const QColor Outline(0, 200, 0);
 
-QString qText(const std::string &text) {
-    return QString::fromStdString(text);
-}
-
 // The square of a coefficient in the short view: red for positive, blue for the others, as
 // deep as the coefficient is large; white when it is undefined.
 QColor squareColour(const CurvatureCell &cell) {
@@ -103,12 +99,11 @@ void StatisticsTable::paintEvent(QPaintEvent *) {
                      shadow);
     painter.fillRect(QRect(QPoint(ruleX, w.top() + 1), QPoint(ruleX, height() - 1)), highlight);
     painter.fillRect(QRect(QPoint(ruleX + 1, w.top() + 1), QPoint(ruleX + 1, ruleY)), shadow);
-    painter.fillRect(QRect(QPoint(ruleX + 1, ruleY + 2), QPoint(ruleX + 1, height() - 1)),
-                     shadow);
+    painter.fillRect(QRect(QPoint(ruleX + 1, ruleY + 2), QPoint(ruleX + 1, height() - 1)), shadow);
 
     painter.setPen(Qt::black);
     painter.setFont(m_resources.NormalFont);
-    painter.drawText(QRect(w.topLeft(), QSize(ruleX - w.left(), m_metrics.rowHeight)),
+    painter.drawText(QRect(w.left() + 2, w.top(), ruleX - w.left() - 2, m_metrics.rowHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("click right mouse"));
     if (!m_table)
         return;
@@ -123,8 +118,7 @@ void StatisticsTable::paintEvent(QPaintEvent *) {
 
 void StatisticsTable::paintRows(QPainter &painter, const TableLayout &l) const {
     const QFontMetrics symbol(m_resources.SymbolFont);
-    const int nameIndent =
-        std::max(SidewaysGap, symbol.horizontalAdvance(QStringLiteral("δ")) + 1);
+    const int nameIndent = std::max(SidewaysGap, symbol.horizontalAdvance(QStringLiteral("δ")) + 1);
     for (int k = 0; k < m_table->count(); ++k) {
         const StatisticsEntry &e = m_table->entry(k + 1);
         const QRect name = l.nameCell(k);
@@ -133,14 +127,15 @@ void StatisticsTable::paintRows(QPainter &painter, const TableLayout &l) const {
         painter.drawText(name, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("δ"));
         painter.setFont(m_resources.NormalFont);
         painter.drawText(name.adjusted(nameIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         qText(e.name + "="));
+                         QString::fromStdString(e.name + "="));
         const double error = e.error(m_kind);
         // An error that could not be formed is a "0" in white.
         painter.setPen(error > 0 ? Qt::black : Qt::white);
         painter.drawText(l.errorCell(k), Qt::AlignLeft | Qt::AlignVCenter,
-                         error > 0 ? qText(ScientificText(error, 12)) : QStringLiteral("0"));
+                         error > 0 ? QString::fromStdString(ScientificText(error, 12))
+                                   : QStringLiteral("0"));
         painter.setPen(Qt::black);
-        painter.drawText(l.headerCell(k), Qt::AlignCenter, qText(e.name));
+        painter.drawText(l.headerCell(k), Qt::AlignCenter, QString::fromStdString(e.name));
     }
 }
 
@@ -162,7 +157,7 @@ void StatisticsTable::paintMatrix(QPainter &painter, const TableLayout &l) const
             }
             // Positive numbers start one minus sign further right, so that the digits of all
             // coefficients line up.
-            const QString text = qText(ScientificText(cell.correlation, 12));
+            const QString text = QString::fromStdString(ScientificText(cell.correlation, 12));
             const int indent = NumberIndent + (text.startsWith(QLatin1Char('-')) ? 0 : minusWidth);
             painter.setPen(Qt::black);
             painter.drawText(r.adjusted(indent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -205,7 +200,7 @@ void StatisticsTable::describe() {
     QStringList rows;
     if (m_table)
         for (const StatisticsEntry &e : m_table->entries())
-            rows << qText(e.name + " ± " + ErrorText(e.error(m_kind)));
+            rows << QString::fromStdString(e.name + " ± " + ErrorText(e.error(m_kind)));
     setAccessibleDescription(rows.join(QStringLiteral(", ")));
 }
 

@@ -24,6 +24,10 @@ TableMetrics MeasureTable(const QFontMetrics &metrics) {
     m.rowHeight = metrics.height();
     m.valueWidth = metrics.horizontalAdvance(QStringLiteral("2.000e-16")) + 3;
     m.cellWidth = metrics.horizontalAdvance(QStringLiteral("M2"));
+    // The hint in the header ends at the rule after the error column; the name column is widened
+    // when a font would cut it.
+    const int hint = metrics.horizontalAdvance(QStringLiteral("click right mouse")) + RuleInset + 2;
+    m.nameWidth = std::max(m.nameWidth, hint - m.valueWidth);
     return m;
 }
 
@@ -78,9 +82,8 @@ std::optional<MatrixCell> TableLayout::cellAt(QPoint p) const {
     if (m_view == TableView::Full)
         cell.column = (p.x() - left - m_metrics.nameWidth) / m_metrics.valueWidth;
     else
-        cell.column = (p.x() - left - m_metrics.nameWidth - m_metrics.valueWidth) /
-                          m_metrics.cellWidth +
-                      1;
+        cell.column =
+            (p.x() - left - m_metrics.nameWidth - m_metrics.valueWidth) / m_metrics.cellWidth + 1;
     // Only cells that exist: the rows below the last parameter and the columns after the last
     // one hold no coefficient.
     if (cell.row < 1 || cell.row > m_count || cell.column < 1 || cell.column > m_count)

@@ -16,7 +16,8 @@ namespace orven::fittingui {
 
 /// The table's measures, taken once from the normal font.
 struct TableMetrics {
-    int nameWidth = 0;  ///< the name column: "d E0=" and 2 pixels
+    int nameWidth = 0;  ///< the name column: "d E0=" and 2 pixels, wider when the header's
+                        ///< hint would not fit before the rule
     int rowHeight = 0;  ///< a row: the height of "0"
     int valueWidth = 0; ///< the error column and a matrix column of the full view: "2.000e-16" + 3
     int cellWidth = 0;  ///< a matrix column of the short view: "M2"

@@ -6,6 +6,9 @@
 
 namespace dataread {
 
+/// The UTF-8 byte-order mark some editors put before a text's first line; not part of the text.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
 class BufferedFile {
 public:
     /// Opens a regular file; `isOpen()` is false when it cannot be read (missing, a directory,
