@@ -7,6 +7,7 @@
 #include "graphwindow.h"
 #include "harness.h"
 #include "mainwindow.h"
+#include "mainwindow_fixture.h"
 #include "powerbutton.h"
 #include "qtplatform.h"
 
@@ -26,43 +27,14 @@ using gui_test::control;
 
 namespace {
 
-struct Recalculation {
-    uint8_t stage, redraw;
-    bool operator==(const Recalculation &) const = default;
-};
-
-class MainWindowGraphTest : public ::testing::Test {
+// The window on the example project.
+class MainWindowGraphTest : public MainWindowFixture {
 protected:
     void SetUp() override {
-        scratch.holdSettingsOf(app);
-        fs::copy_file(fs::path(ORVEN_SOURCE_DIR) / "defaults/formats.ini",
-                      scratch.file("formats.ini"));
-        app.ProgramDirectory = std::string(ORVEN_BIN_DIR) + "/";
-        ASSERT_TRUE(orven::StartUpWithPaths(app));
-        platform::qt::InstallQtSinks();
-        loader = std::make_unique<FormLoader>(ControlFactories(app.libraries));
-        window = std::make_unique<MainWindow>(app, *loader);
-        window->presenter().setRecalculationObserver(
-            [this](const orven::Spectrum &, uint8_t stage, uint8_t redraw) {
-                recalculations.push_back({stage, redraw});
-            });
-        window->show();
-        QApplication::processEvents();
-        window->loadProject((fs::path(ORVEN_SOURCE_DIR) / "examples/example.orp").string());
-        QApplication::processEvents();
-        recalculations.clear();
+        MainWindowFixture::SetUp();
+        if (!HasFatalFailure())
+            openExample();
     }
-    void TearDown() override {
-        window.reset();
-        loader.reset();
-    }
-
-    gui_test::ScratchDir scratch;
-    gui_test::MessageRecorder messages;
-    orven::AppState app;
-    std::unique_ptr<FormLoader> loader;
-    std::unique_ptr<MainWindow> window;
-    std::vector<Recalculation> recalculations;
 };
 
 TEST_F(MainWindowGraphTest, TheGraphOpensBesideTheMainWindowAndWritesItsPlaceWhenItCloses) {

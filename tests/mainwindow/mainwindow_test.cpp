@@ -6,6 +6,7 @@
 #include "graphwindow.h"
 #include "harness.h"
 #include "mainwindow.h"
+#include "mainwindow_fixture.h"
 #include "qtplatform.h"
 
 #include "processing/recalculate.h"
@@ -32,39 +33,8 @@ using gui_test::control;
 
 namespace {
 
-struct Recalculation {
-    uint8_t stage, redraw;
-    bool operator==(const Recalculation &) const = default;
-};
-
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public MainWindowFixture {
 protected:
-    void SetUp() override {
-        scratch.holdSettingsOf(app);
-        fs::copy_file(fs::path(ORVEN_SOURCE_DIR) / "defaults/formats.ini",
-                      scratch.file("formats.ini"));
-        app.ProgramDirectory = std::string(ORVEN_BIN_DIR) + "/";
-        ASSERT_TRUE(orven::StartUpWithPaths(app));
-        platform::qt::InstallQtSinks();
-        loader = std::make_unique<FormLoader>(ControlFactories(app.libraries));
-        window = std::make_unique<MainWindow>(app, *loader);
-        window->presenter().setRecalculationObserver(
-            [this](const orven::Spectrum &, uint8_t stage, uint8_t redraw) {
-                recalculations.push_back({stage, redraw});
-            });
-        window->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        window.reset();
-        loader.reset();
-    }
-
-    void openExample() {
-        window->loadProject((fs::path(ORVEN_SOURCE_DIR) / "examples/example.orp").string());
-        QApplication::processEvents();
-        recalculations.clear();
-    }
     /// Spectrum `number` through the number field and the "up" arrow.
     void select(int number) {
         auto *field = control<QLineEdit>(window.get(), id::SpectrumNumber);
@@ -80,13 +50,6 @@ protected:
     }
     bool enabled(int id) { return control(window.get(), id)->isEnabled(); }
     bool checked(int id) { return control<QAbstractButton>(window.get(), id)->isChecked(); }
-
-    gui_test::ScratchDir scratch;
-    gui_test::MessageRecorder messages;
-    orven::AppState app;
-    std::unique_ptr<FormLoader> loader;
-    std::unique_ptr<MainWindow> window;
-    std::vector<Recalculation> recalculations;
 };
 
 TEST_F(MainWindowTest, TheExampleProjectShowsItsLastSpectrumOfFour) {
