@@ -6,6 +6,7 @@
 #include "listrules.h"
 #include "specialchoice.h"
 
+#include "spectra/dropfiles.h"
 #include "spectra/output.h"
 #include "spectra/reader.h"
 
@@ -18,12 +19,6 @@ namespace orven::mainwindow {
 /// The file a spectrum dialog took, with its type and mode.
 struct ChosenFile {
     std::string path;
-    int16_t type = 0;
-    int16_t modeTF = 1;
-};
-
-/// A user format defined for a file: its type and the mode its spectra are read in.
-struct DefinedType {
     int16_t type = 0;
     int16_t modeTF = 1;
 };

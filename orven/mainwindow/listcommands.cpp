@@ -8,7 +8,6 @@
 #include "lfn/paths.h"
 #include "processing/recalculate.h"
 #include "spectra/dropfiles.h"
-#include "spectra/filecheck.h"
 #include "spectra/project.h"
 
 #include "platform/messages.h"
@@ -18,8 +17,6 @@ namespace orven::mainwindow {
 namespace {
 
 constexpr int16_t UnknownType = 100;
-constexpr const char *UnknownFormatText = "Unknown data file format";
-constexpr const char *DefineQuestion = "\n\nDefine a format for files like this one?";
 constexpr const char *AboutText =
     "ORVEN\n\nProcessing of X-ray absorption near-edge spectra:\ncalibration, deconvolution, "
     "background, normalization,\nbase line, fitting and principal components.\n\nMade by the "
@@ -288,27 +285,12 @@ void ListCommands::applyToAll(int command) {
 std::vector<std::unique_ptr<Spectrum>> ListCommands::spectraOfDroppedFile(const std::string &file) {
     const Window owner = m_host.readerHost().owner();
     const std::string path = LongForm(FullPathOf(file));
-    if (DetermineDataType(app(), path, SpectrumTypes()).type != UnknownType)
-        return SpectraForFile(app(), file, owner);
-    const std::string unknown = UnknownTypeText(path);
-    if (unknown != UnknownFormatText) {
-        platform::MessageBox(owner, unknown, FileNameOf(path), platform::Icon::Exclamation);
+    const DataType t =
+        RecogniseDataFile(app(), path, owner, FileNameOf(path),
+                          [this](const std::string &p) { return m_host.defineFormat(p); });
+    if (t.type == UnknownType)
         return {};
-    }
-    if (platform::MessageBox(owner, unknown + DefineQuestion, FileNameOf(path),
-                             platform::Icon::Exclamation,
-                             platform::Buttons::YesNo) != platform::Answer::Yes)
-        return {};
-    std::optional<DefinedType> defined = m_host.defineFormat(path);
-    if (!defined)
-        return {};
-    app().DefaultSpectrum->Params.ModeTF = defined->modeTF;
-    // A format that knows the file by its header reads it as every later file of the layout.
-    if (DetermineDataType(app(), path, SpectrumTypes()).type == defined->type)
-        return SpectraForFile(app(), file, owner);
-    std::vector<std::unique_ptr<Spectrum>> spectra;
-    spectra.push_back(NewSpectrumFor(app(), file, defined->type));
-    return spectra;
+    return SpectraOfType(app(), file, t, owner);
 }
 
 void ListCommands::dropFiles(const std::vector<std::string> &files) {

@@ -223,6 +223,10 @@ orven::ReaderHost &MainWindow::readerHost() {
     return *m_reader;
 }
 
+orven::FormatDefiner MainWindow::formatDefiner() {
+    return [this](const std::string &path) { return m_files->defineFormat(path); };
+}
+
 void MainWindow::leaveEmptyState() {
     m_presenter->leaveEmptyState();
 }

@@ -48,6 +48,7 @@ public:
     void setCommandLineFile(const std::string &path) override { m_commandLineFile = path; }
     void postLoadProject(const std::string &path) override;
     orven::ReaderHost &readerHost() override;
+    orven::FormatDefiner formatDefiner() override;
     void leaveEmptyState() override;
     void recalculate(orven::Spectrum &s, bool redraw) override;
     void refreshAfterLoading() override;

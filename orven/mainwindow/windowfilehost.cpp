@@ -9,9 +9,6 @@
 #include "spectra/ui/openprojectdialog.h"
 #include "spectra/ui/spectrumfiledialog.h"
 
-#include "platform/messages.h"
-#include "qtplatform.h"
-
 namespace orven::mainwindow {
 
 bool WindowFileHost::dataDialogOpen() {
@@ -71,16 +68,7 @@ std::optional<std::string> WindowFileHost::chooseSaveFile(const std::string &key
 }
 
 std::optional<DefinedType> WindowFileHost::defineFormat(const std::string &path) {
-    DefineFormatDialog dialog(m_context, &m_window, path);
-    if (!dialog.hasPreview()) {
-        platform::MessageBox(platform::qt::HandleOf(&m_window),
-                             "The file holds no line of numbers to define a format by",
-                             "Define a format", platform::Icon::Exclamation);
-        return std::nullopt;
-    }
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return DefinedType{dialog.type(), dialog.modeTF()};
+    return DefineFormatFor(m_context, &m_window, path);
 }
 
 } // namespace orven::mainwindow

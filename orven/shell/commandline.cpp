@@ -20,12 +20,9 @@ void loadSpectra(AppState &app, const std::vector<std::string> &arguments, Comma
     int firstNew = app.Spectra.count();
     for (const std::string &argument : arguments) {
         std::string path = LongForm(FullPathOf(argument));
-        DataType t = DetermineDataType(app, path, SpectrumTypes());
-        if (t.type == UnknownType) {
-            platform::MessageBox(reader.owner(), UnknownTypeText(path), argument,
-                                 platform::Icon::Exclamation);
+        DataType t = RecogniseDataFile(app, path, reader.owner(), argument, host.formatDefiner());
+        if (t.type == UnknownType)
             continue;
-        }
         // One spectrum per file, also for a format whose columns are separate spectra: the
         // reader then takes the first of them.
         app.Spectra.append(NewSpectrumFor(app, path, t.type));

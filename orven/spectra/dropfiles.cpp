@@ -4,6 +4,7 @@
 #include "shell/libraries.h"
 #include "spectra/athena_project.h"
 #include "spectra/datalines.h"
+#include "spectra/filecheck.h"
 
 #include "dataread/buffered_file.h"
 #include "dataread/labelled_file.h"
@@ -12,6 +13,8 @@
 
 namespace orven {
 namespace {
+
+constexpr int16_t UnknownType = 100;
 
 UserFormat &currentFormat(AppState &app) {
     // The record lives in the application's buffer of exactly its size.
@@ -125,11 +128,44 @@ std::unique_ptr<Spectrum> NewSpectrumFor(AppState &app, const std::string &name,
     return newSpectrum(app, name, LongForm(FullPathOf(name)), type);
 }
 
+DataType RecogniseDataFile(AppState &app, const std::string &path, Window owner,
+                           const std::string &caption, const FormatDefiner &define) {
+    DataType t = DetermineDataType(app, path, SpectrumTypes());
+    if (t.type != UnknownType)
+        return t;
+    const std::string unknown = UnknownTypeText(path);
+    // Only a file that can be read is worth a format; a define of nothing leaves the message.
+    if (unknown != UnknownFormatText || !define) {
+        platform::MessageBox(owner, unknown, caption, platform::Icon::Exclamation);
+        return t;
+    }
+    if (platform::MessageBox(owner, unknown + DefineFormatQuestion, caption,
+                             platform::Icon::Exclamation,
+                             platform::Buttons::YesNo) != platform::Answer::Yes)
+        return t;
+    std::optional<DefinedType> defined = define(path);
+    if (!defined)
+        return t;
+    app.DefaultSpectrum->Params.ModeTF = defined->modeTF;
+    // A format that knows the file by its header reads it as every later file of the layout.
+    t = DetermineDataType(app, path, SpectrumTypes());
+    if (t.type != defined->type) {
+        t = DataType();
+        t.type = defined->type;
+    }
+    return t;
+}
+
 std::vector<std::unique_ptr<Spectrum>> SpectraForFile(AppState &app, const std::string &file,
                                                       Window owner) {
+    return SpectraOfType(
+        app, file, DetermineDataType(app, LongForm(FullPathOf(file)), SpectrumTypes()), owner);
+}
+
+std::vector<std::unique_ptr<Spectrum>> SpectraOfType(AppState &app, const std::string &file,
+                                                     const DataType &t, Window owner) {
     std::vector<std::unique_ptr<Spectrum>> spectra;
     const std::string fullPath = LongForm(FullPathOf(file));
-    DataType t = DetermineDataType(app, fullPath, SpectrumTypes());
     if (!t.skipped.empty()) {
         std::string text = "These groups of the project hold no mu(E) spectrum and are skipped:";
         for (const std::string &group : t.skipped)

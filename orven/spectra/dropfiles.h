@@ -7,11 +7,22 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace orven {
+
+/// A user format defined for a file: its type and the mode its spectra are read in.
+struct DefinedType {
+    int16_t type = 0;
+    int16_t modeTF = 1;
+};
+
+/// "Define a format" for the data file at `path`: the format the user stored, or nothing.
+using FormatDefiner = std::function<std::optional<DefinedType>(const std::string &path)>;
 
 /// What loading spectra needs of the main window.
 class LoadingHost {
@@ -30,6 +41,9 @@ public:
     /// Brings the window's controls and graph up to date for the current spectrum, the last
     /// one loaded.
     virtual void refreshAfterLoading() {}
+    /// Who lets the user define a format for a data file that no format knows (empty: nobody;
+    /// the file is then left out with its message).
+    virtual FormatDefiner formatDefiner() { return {}; }
 
 private:
     FixedAnswerHost m_unattended{WrongDataAnswer::SkipSpectrum};
@@ -71,6 +85,19 @@ ReadContext ReadContextOf(AppState &app, ReaderHost &host);
 /// A new full spectrum for the file `name`, with the defaults' parameters, its full path and
 /// the type; not yet read.
 std::unique_ptr<Spectrum> NewSpectrumFor(AppState &app, const std::string &name, int16_t type);
+
+/// The type of the data file at `path` among the spectrum types. For a file that no format
+/// knows, "Unknown data file format" (its caption `caption`, owned by `owner`) asks whether to
+/// define a format for it; `define` lets the user do so, and the file then reads with the new
+/// format (the defaults take its mode). Type 100: the file is left out, its message shown.
+DataType RecogniseDataFile(AppState &app, const std::string &path, Window owner,
+                           const std::string &caption, const FormatDefiner &define);
+
+/// The new spectra of a data file of type `t`: one spectrum, or one per column of a
+/// separate-column format or per part of the file; not yet read. The groups of an Athena
+/// project that are no spectra are named in one message (owned by `owner`).
+std::vector<std::unique_ptr<Spectrum>> SpectraOfType(AppState &app, const std::string &file,
+                                                     const DataType &t, Window owner = nullptr);
 
 /// The new spectra of a data file as dropping makes them: its type recognised among the spectrum
 /// types, one spectrum, or one per column of a separate-column format or per part of the file;

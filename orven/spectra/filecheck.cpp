@@ -6,7 +6,7 @@ namespace orven {
 
 std::string UnknownTypeText(const std::string &path) {
     const platform::ReadResult readable = platform::ReadableFile(path);
-    return readable ? "Unknown data file format" : "Cannot read the data file: " + readable.reason;
+    return readable ? UnknownFormatText : "Cannot read the data file: " + readable.reason;
 }
 
 } // namespace orven

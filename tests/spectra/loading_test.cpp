@@ -31,8 +31,11 @@ public:
         events.push_back("load project " + path);
     }
 
+    FormatDefiner formatDefiner() override { return definer; }
+
     FixedAnswerHost reader{WrongDataAnswer::SkipSpectrum};
     std::vector<std::string> events;
+    FormatDefiner definer;
 };
 
 using Events = std::vector<std::string>;
@@ -176,6 +179,39 @@ TEST_F(Loading, AnUnknownFileAmongSeveralIsLeftOutWithItsMessage) {
     EXPECT_EQ(messages->boxes[0].icon, platform::Icon::Exclamation);
     ASSERT_EQ(app.Spectra.count(), 2);
     EXPECT_EQ(app.Spectra.at(1).FileName, b);
+}
+
+// A window that can define formats offers it for a file no format knows, and the file then
+// reads with the defined format in its mode.
+TEST_F(Loading, AnUnknownFileMayGetAFormatOfItsOwn) {
+    std::string a = twoColumns("a.dat");
+    std::string junk = write("junk.txt", "nothing\nto read\n");
+    std::vector<std::string> asked;
+    host.definer = [&asked](const std::string &path) {
+        asked.push_back(path);
+        return std::optional<DefinedType>(DefinedType{FirstUserFormatType, 2});
+    };
+    struct Case {
+        platform::Answer answer;
+        int spectra;
+    };
+    for (const Case c : {Case{platform::Answer::No, 1}, Case{platform::Answer::Yes, 2}}) {
+        app.Spectra.clear();
+        messages->boxes.clear();
+        asked.clear();
+        messages->answers.assign(1, c.answer);
+        HandleCommandLine(app, {a, junk}, host);
+        // The test's format is no stored one: reading with it may say so after the question.
+        ASSERT_GE(messages->boxes.size(), 1u);
+        EXPECT_EQ(messages->boxes[0].text,
+                  "Unknown data file format\n\nDefine a format for files like this one?");
+        EXPECT_EQ(messages->boxes[0].buttons, platform::Buttons::YesNo);
+        ASSERT_EQ(app.Spectra.count(), c.spectra);
+        EXPECT_EQ(asked.size(), c.answer == platform::Answer::Yes ? 1u : 0u);
+    }
+    EXPECT_EQ(asked, std::vector<std::string>{junk});
+    EXPECT_EQ(app.Spectra.at(1).FileType, FirstUserFormatType);
+    EXPECT_EQ(app.DefaultSpectrum->Params.ModeTF, 2);
 }
 
 // A UTF-8 byte-order mark before the first row is not a title line: every row is read.

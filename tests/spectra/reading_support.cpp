@@ -19,7 +19,11 @@ bool BindModules(std::string &why) {
 MessageLog::MessageLog() {
     m_previous = platform::SetMessageResponder([this](const platform::MessageRequest &r) {
         boxes.push_back(r);
-        return platform::Answer::Ok;
+        if (answers.empty())
+            return platform::Answer::Ok;
+        const platform::Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
     });
 }
 

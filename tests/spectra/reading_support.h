@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -24,7 +25,7 @@ namespace reading_test {
 /// whole program; false (with the reason in `why`) when they cannot be bound.
 bool BindModules(std::string &why);
 
-/// Every message box shown while it lives; each is answered with OK.
+/// Every message box shown while it lives; each is answered from `answers`, then with OK.
 class MessageLog {
 public:
     MessageLog();
@@ -34,6 +35,7 @@ public:
 
     std::vector<std::string> texts() const;
     std::vector<platform::MessageRequest> boxes;
+    std::deque<platform::Answer> answers;
 
 private:
     platform::MessageResponder m_previous;

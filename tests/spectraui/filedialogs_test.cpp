@@ -272,9 +272,18 @@ TEST_F(FileDialogs, UnknownStaysOpenAndModeButtonsFollowTheType) {
     EXPECT_EQ(dialog->shownType(), 100);
     EXPECT_FALSE(control(dialog.get(), 205)->isEnabled());
     EXPECT_FALSE(control<QRadioButton>(dialog.get(), 205)->isChecked());
+    // OK offers a format of the file's own; a file without numbers cannot have one.
+    messages.answerNext(platform::Answer::No);
     click(control(dialog.get(), 1));
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(messages.boxes.empty());
+    messages.answerNext(platform::Answer::Yes);
+    click(control(dialog.get(), 1));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(messages.texts(),
+              (std::vector<std::string>{
+                  "Unknown data file format\n\nDefine a format for files like this one?",
+                  "Unknown data file format\n\nDefine a format for files like this one?",
+                  "The file holds no line of numbers to define a format by"}));
 }
 
 TEST_F(FileDialogs, TheProjectDialogTakesOnlyProjects) {

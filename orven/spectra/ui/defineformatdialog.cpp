@@ -7,6 +7,7 @@
 #include "shell/startup.h"
 
 #include "platform/messages.h"
+#include "qtplatform.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -212,4 +213,18 @@ bool DefineFormatDialog::canClose() {
     m_type = stored.type;
     m_modeTF = defined.modeTF;
     return true;
+}
+
+std::optional<orven::DefinedType> DefineFormatFor(const DialogContext &context, QWidget *owner,
+                                                  const std::string &path) {
+    DefineFormatDialog dialog(context, owner, path);
+    if (!dialog.hasPreview()) {
+        platform::MessageBox(platform::qt::HandleOf(owner),
+                             "The file holds no line of numbers to define a format by",
+                             "Define a format", platform::Icon::Exclamation);
+        return std::nullopt;
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return orven::DefinedType{dialog.type(), dialog.modeTF()};
 }

@@ -7,6 +7,7 @@
 #include "spectra/ui/dialogcontext.h"
 
 #include "dialogbase.h"
+#include "spectra/dropfiles.h"
 #include "spectra/formatdefinition.h"
 
 #include <cstdint>
@@ -43,3 +44,9 @@ private:
     int16_t m_type = 0;
     int16_t m_modeTF = 1;
 };
+
+/// Lets the user define a format for the data file at `path` (the dialog owned by `owner`): the
+/// format stored, or nothing after Cancel or for a file without a line of numbers (then said in
+/// a message).
+std::optional<orven::DefinedType> DefineFormatFor(const DialogContext &context, QWidget *owner,
+                                                  const std::string &path);

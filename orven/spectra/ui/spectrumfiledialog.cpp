@@ -1,6 +1,7 @@
 #include "spectra/ui/spectrumfiledialog.h"
 
 #include "spectra/ui/bytetext.h"
+#include "spectra/ui/defineformatdialog.h"
 #include "spectra/ui/formatsdialog.h"
 
 #include "commands.h"
@@ -10,6 +11,7 @@
 #include "shell/libraries.h"
 #include "spectra/choicechecks.h"
 #include "spectra/chosenspectra.h"
+#include "spectra/filecheck.h"
 #include "spectra/formatseditor.h"
 
 #include "platform/profile.h"
@@ -101,11 +103,8 @@ SpectrumFileDialog::SpectrumFileDialog(const DialogContext &context, QWidget *ow
     fillFormatList();
     showType(type);
     // Formats can be defined whenever user formats are allowed, also before the first one.
-    bool userFormats = false;
-    for (int t = orven::FirstUserFormatType; t <= orven::LastUserFormatType; ++t)
-        userFormats = userFormats || allows(t);
     if (QWidget *formats = control(Formats))
-        formats->setEnabled(userFormats);
+        formats->setEnabled(allowsUserFormats());
     if (auto *tr = control<QRadioButton>(Transmission))
         tr->setChecked(modeTF == 1);
     if (auto *fl = control<QRadioButton>(Fluorescence))
@@ -116,6 +115,27 @@ SpectrumFileDialog::SpectrumFileDialog(const DialogContext &context, QWidget *ow
 bool SpectrumFileDialog::allows(int type) const {
     return type >= 0 && type < 256 &&
            (m_allowed[static_cast<size_t>(type / 8)] & (1u << (type % 8))) != 0;
+}
+
+bool SpectrumFileDialog::allowsUserFormats() const {
+    for (int t = orven::FirstUserFormatType; t <= orven::LastUserFormatType; ++t)
+        if (allows(t))
+            return true;
+    return false;
+}
+
+bool SpectrumFileDialog::defineFormat(const std::string &path) {
+    if (!allowsUserFormats() || orven::UnknownTypeText(path) != orven::UnknownFormatText ||
+        message(std::string(orven::UnknownFormatText) + orven::DefineFormatQuestion,
+                orven::FileNameOf(path), Icon::Exclamation, Buttons::YesNo) != Answer::Yes)
+        return false;
+    std::optional<orven::DefinedType> defined = DefineFormatFor(context(), this, path);
+    if (!defined)
+        return false;
+    fillFormatList();
+    m_shownMode = defined->modeTF;
+    showType(defined->type);
+    return m_shownType == defined->type;
 }
 
 void SpectrumFileDialog::fillFormatList() {
@@ -241,7 +261,10 @@ bool SpectrumFileDialog::canClose() {
     // unknown is entered.
     if (!FileDialog::canClose())
         return false;
-    if ((m_entryTypes.size() > 1 && m_shownType == UnknownType) || !orven::PathExists(chosenPath()))
+    if (!orven::PathExists(chosenPath()))
+        return false;
+    // A file no format knows may get one of its own.
+    if (m_entryTypes.size() > 1 && m_shownType == UnknownType && !defineFormat(chosenPath()))
         return false;
     if (auto *tr = control<QRadioButton>(Transmission); tr && tr->isChecked())
         m_shownMode = 1;

@@ -31,6 +31,10 @@ protected:
 
 private:
     bool allows(int type) const;
+    bool allowsUserFormats() const;
+    /// Offers "Define a format" for the data file at `path`, which no format knows; true when the
+    /// format was stored and is shown.
+    bool defineFormat(const std::string &path);
     void fillFormatList();
     /// Selects the entry of `type` (the first, "unknown", when it is not listed) and takes its
     /// type.
