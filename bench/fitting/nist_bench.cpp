@@ -1,11 +1,12 @@
 // The NIST StRD nonlinear regression table: for all 27 problems and both certified starts, the
 // correct digits (LRE) of the residual sum of squares and the smallest LRE of the parameters,
 // for the simplex alone and refined by Levenberg–Marquardt; and for each problem the smallest
-// LRE of the standard deviations at the certified values against the certified ones, from the
-// second differences and from the Jacobian. A figure of 6 is six correct digits; "npd" marks a
-// method whose curvature is not positive definite (the other one then stands in, and its figure
-// is not that method's). The summary counts the problems of lower and average difficulty whose
-// refined sum of squares reaches 6 digits from both starts.
+// LRE of the standard deviations against the certified ones, from the second differences at the
+// certified values and from the Jacobian at the minimum the refinement reaches from them. A
+// figure of 6 is six correct digits; "npd" marks a method whose curvature is not positive
+// definite (the other one then stands in, and its figure is not that method's). The summary
+// counts the problems of lower and average difficulty whose refined sum of squares reaches 6
+// digits from both starts.
 #include "two_peaks.h"
 
 #include "nist_problems.h"
@@ -50,8 +51,8 @@ void NistTable(benchmark::State &state) {
             }
             const std::string differences =
                 deviationText(nist::DeviationsAtCertified(*p, ErrorMethod::Differences));
-            const std::string jacobian =
-                deviationText(nist::DeviationsAtCertified(*p, ErrorMethod::Jacobian));
+            const std::string jacobian = deviationText(
+                nist::DeviationsAt(*p, nist::RefinedCertified(*p), ErrorMethod::Jacobian));
             for (int start = 1; start <= 2; ++start) {
                 const auto begin = std::chrono::steady_clock::now();
                 const nist::Fit fit = nist::FitFrom(*p, start);

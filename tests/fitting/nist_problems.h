@@ -33,6 +33,8 @@ struct Problem {
     Difficulty difficulty = Difficulty::Lower;
     std::string formula;
     std::vector<double> x, y;
+    /// x and y as the file gives them, in extended precision.
+    std::vector<long double> xExtended, yExtended;
     std::vector<double> start1, start2, certified, certifiedDeviation;
     double residualSumOfSquares = 0;
 };
@@ -117,9 +119,13 @@ inline std::optional<Problem> Read(const std::string &name) {
         std::smatch m;
         if (number >= 61) {
             double y = 0, x = 0, x2 = 0;
+            long double yl = 0, xl = 0, x2l = 0;
             const int read = std::sscanf(line.c_str(), "%lf %lf %lf", &y, &x, &x2);
-            if (read >= (nelson ? 3 : 2)) {
+            if (read >= (nelson ? 3 : 2) &&
+                std::sscanf(line.c_str(), "%Lf %Lf %Lf", &yl, &xl, &x2l) == read) {
                 p.y.push_back(nelson ? std::log(y) : y);
+                p.yExtended.push_back(nelson ? std::log(yl) : yl);
+                p.xExtended.push_back(nelson ? 1000 * xl + x2l : xl);
                 p.x.push_back(nelson ? 1000 * x + x2 : x);
             }
         } else if (std::regex_match(line, m, parameter)) {
@@ -253,9 +259,27 @@ inline Fit FitFrom(const Problem &p, int start) {
     return fit;
 }
 
-/// The standard deviations of the statistics at the certified values (errors unknown, default a
-/// priori sizes, no regularisation; for the second differences absolute steps of 0.001 × the
-/// certified deviations) with the error method asked for, against the certified deviations.
+/// The least-squares minimum as the refinement reaches it from the certified values. These are
+/// given to 11 digits, which for Lanczos1 is not enough: its sum of squares there is 4e-21,
+/// thirty thousand times the certified minimum's (1.4e-25), and its s² would be as far off.
+inline std::vector<double> RefinedCertified(const Problem &p) {
+    SpectrumList spectra;
+    spectra.append(MakeSpectrum(p, p.certified));
+    Spectrum &s = spectra.at(0);
+    FittingHost host;
+    FitWorkspace workspace;
+    ConstraintSet constraints;
+    workspace.rebuild(s, spectra, nullptr);
+    RefineFit({s, spectra, host, workspace, constraints, 0});
+    std::vector<double> values;
+    for (const FitParameter &parameter : *s.Params.FitParameters)
+        values.push_back(parameter.value);
+    return values;
+}
+
+/// The standard deviations of the statistics at `point` (errors unknown, default a priori
+/// sizes, no regularisation; for the second differences absolute steps of 0.001 × the certified
+/// deviations) with the error method asked for, against the certified deviations.
 struct Deviations {
     ErrorMethod asked = ErrorMethod::Differences;
     ErrorMethod used = ErrorMethod::Differences; ///< the other one when the asked one failed
@@ -265,9 +289,10 @@ struct Deviations {
     double largestDeviation = 0;                 ///< max |δ_int / σ − 1|
 };
 
-inline Deviations DeviationsAtCertified(const Problem &p, ErrorMethod method) {
+inline Deviations DeviationsAt(const Problem &p, const std::vector<double> &point,
+                               ErrorMethod method) {
     SpectrumList spectra;
-    spectra.append(MakeSpectrum(p, p.certified));
+    spectra.append(MakeSpectrum(p, point));
     Spectrum &s = spectra.at(0);
     for (size_t k = 0; k < p.certified.size(); ++k) {
         FitParameter &parameter = (*s.Params.FitParameters)[k];
@@ -299,6 +324,10 @@ inline Deviations DeviationsAtCertified(const Problem &p, ErrorMethod method) {
         d.largestDeviation = std::max(d.largestDeviation, std::abs(delta / sigma - 1));
     }
     return d;
+}
+
+inline Deviations DeviationsAtCertified(const Problem &p, ErrorMethod method) {
+    return DeviationsAt(p, p.certified, method);
 }
 
 } // namespace orven::nist

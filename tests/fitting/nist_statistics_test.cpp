@@ -13,10 +13,12 @@
 // then come from the Jacobian, without a message.
 //
 // The Jacobian's errors s²·(JᵀJ)⁻¹ against the certified standard deviations, which NIST
-// computed the same way: within 1 % on every problem (7 to 10 digits today), except Lanczos1,
-// whose residuals at the certified values (1e-13) are the rounding of its data, so that s² is
-// not the problem's.
+// computed the same way at the least-squares minimum: at the minimum the refinement reaches from
+// the certified values (which for Lanczos1 are too coarse to be its minimum), within 1 % on
+// every problem: 6 to 11 digits today, and 3 for Lanczos1, whose data as held in double have a
+// minimum sum of squares 0.09 % below the certified one.
 #include "nist.h"
+#include "nist_models.h"
 
 #include "fitting/errors.h"
 #include "fitting/statistics.h"
@@ -31,48 +33,8 @@
 namespace orven::testing {
 namespace {
 
-using Real = long double;
-using Model = std::function<Real(const std::vector<Real> &b, Real x)>;
-
-// The models of nist::Models() with b1, b2, … as b[0], b[1], ….
-const std::map<std::string, Model> &Models() {
-    static const std::map<std::string, Model> models = {
-        {"Misra1a", [](const auto &b, Real x) { return b[0] * (1 - std::exp(-b[1] * x)); }},
-        {"Misra1b",
-         [](const auto &b, Real x) { return b[0] * (1 - std::pow(1 + b[1] * x / 2, -2.0L)); }},
-        {"Gauss1",
-         [](const auto &b, Real x) {
-             return b[0] * std::exp(-b[1] * x) +
-                    b[2] * std::exp(-(x - b[3]) * (x - b[3]) / (b[4] * b[4])) +
-                    b[5] * std::exp(-(x - b[6]) * (x - b[6]) / (b[7] * b[7]));
-         }},
-        {"Lanczos3",
-         [](const auto &b, Real x) {
-             return b[0] * std::exp(-b[1] * x) + b[2] * std::exp(-b[3] * x) +
-                    b[4] * std::exp(-b[5] * x);
-         }},
-        {"Thurber",
-         [](const auto &b, Real x) {
-             return (b[0] + b[1] * x + b[2] * x * x + b[3] * x * x * x) /
-                    (1 + b[4] * x + b[5] * x * x + b[6] * x * x * x);
-         }},
-        {"BoxBOD", [](const auto &b, Real x) { return b[0] * (1 - std::exp(-b[1] * x)); }},
-        {"Eckerle4",
-         [](const auto &b, Real x) {
-             return b[0] / b[1] * std::exp(-0.5L * ((x - b[2]) / b[1]) * ((x - b[2]) / b[1]));
-         }},
-        {"MGH09", [](const auto &b,
-                     Real x) { return b[0] * (x * x + x * b[1]) / (x * x + x * b[2] + b[3]); }},
-        {"Rat43", [](const auto &b,
-                     Real x) { return b[0] / std::pow(1 + std::exp(b[1] - b[2] * x), 1 / b[3]); }},
-        {"DanWood", [](const auto &b, Real x) { return b[0] * std::pow(x, b[1]); }},
-    };
-    return models;
-}
-
-const Model &ModelOf(const std::string &name) {
-    return Models().at(name == "Gauss2" ? "Gauss1" : name);
-}
+using Real = nist::Real;
+using Model = nist::ExtendedModel;
 
 // The curvature of χ² = ν·S(b)/S(b₀) at b₀ by the second differences of the statistics: each
 // parameter raised and lowered by its step, each pair lowered together.
@@ -211,7 +173,8 @@ TEST_P(NistStatistics, CurvatureAndIntegratedErrorsAreThoseOfAnIndependentComput
     FittedChi2 fitted;
     ASSERT_TRUE(
         MeasureCurvatures(t, {workspace, constraints, false, statistics.degrees().nu, {}}, fitted));
-    const IndependentCurvature independent(s, ModelOf(expected.name), statistics.degrees().nu);
+    const IndependentCurvature independent(s, nist::ExtendedModelOf(expected.name),
+                                           statistics.degrees().nu);
     const int n = t.count();
     // The program rounds each fitted value to double before it takes the residual, which is
     // small beside it; over steps of 0.001 σ the differences of χ² keep that rounding at up to
@@ -272,7 +235,8 @@ TEST_P(NistJacobianErrors, AreTheCertifiedStandardDeviations) {
     const std::optional<nist::Problem> p = nist::Read(GetParam());
     if (!p)
         GTEST_SKIP() << "no NIST data in " << nist::Directory();
-    const nist::Deviations d = nist::DeviationsAtCertified(*p, ErrorMethod::Jacobian);
+    const nist::Deviations d =
+        nist::DeviationsAt(*p, nist::RefinedCertified(*p), ErrorMethod::Jacobian);
     EXPECT_EQ(d.used, ErrorMethod::Jacobian);
     EXPECT_TRUE(d.formed);
     EXPECT_TRUE(messages.requests.empty()) << messages.texts().front();
@@ -283,13 +247,7 @@ TEST_P(NistJacobianErrors, AreTheCertifiedStandardDeviations) {
                 nist::DifficultyName(p->difficulty), d.smallestDigits);
 }
 
-std::vector<std::string> problemsButLanczos1() {
-    std::vector<std::string> names = nist::Names();
-    std::erase(names, "Lanczos1");
-    return names;
-}
-
-INSTANTIATE_TEST_SUITE_P(Certified, NistJacobianErrors, ::testing::ValuesIn(problemsButLanczos1()),
+INSTANTIATE_TEST_SUITE_P(Certified, NistJacobianErrors, ::testing::ValuesIn(nist::Names()),
                          [](const ::testing::TestParamInfo<std::string> &info) {
                              return info.param;
                          });

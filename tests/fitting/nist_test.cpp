@@ -15,6 +15,7 @@
 // all 27 problems; here the simplex runs on a third of them (the simplex is slow under the
 // sanitizers), and the refinement alone from the certified starts on all of them.
 #include "nist.h"
+#include "nist_models.h"
 
 #include <cstdio>
 
@@ -120,11 +121,19 @@ INSTANTIATE_TEST_SUITE_P(BothStarts, NistMinimiser, ::testing::ValuesIn(Reached)
 // The refinement alone from each certified start, as it runs after the simplex from the start of
 // the fit: at least 6 digits of the sum of squares on every problem of lower and average
 // difficulty (10 and more today, pinned), and on the higher ones, where nothing is promised, the
-// digits it reaches today. Three figures are below 6 and pinned as they are: Lanczos1, whose
-// certified sum (1.4e-25) lies below the rounding of its residuals in double precision, so that
-// only the parameters can be right (10 digits); MGH17 from start 1, where Levenberg–Marquardt
-// ends in another valley (so does the simplex; a known failure of MINPACK on this start); and
-// BoxBOD from start 1, where it does too, and only the simplex before it finds the minimum.
+// digits it reaches today. Three figures are below 6 and pinned as they are:
+// - Lanczos1. Its residuals (1e-13) lie in the 13th digit of its observations, so rounding the
+//   observations to double moves its least-squares minimum: the data as a spectrum holds them
+//   (x and y in double) have their minimum at 1.42955e-25, 3.1 digits from the certified
+//   1.43079e-25, and no fit of them can do better; the rounding of the fitted curve to double
+//   moves the sum by some tenths of a digit more (2.7 and 3.1 reached). The parameters are
+//   right to 10 digits, and on the file's own numbers their sum of squares is the certified one
+//   to about 6 digits (the test after this one).
+// - MGH17 from start 1, where Levenberg–Marquardt ends in another valley (so does the simplex,
+//   far from the minimum: a sum of squares of 1.02 against 5.5e-5; a known failure of MINPACK on
+//   this start), the second exponential's rate at 3.07 against 0.022, which puts that term out of
+//   the data.
+// - BoxBOD from start 1, where it does too, and only the simplex before it finds the minimum.
 struct Alone {
     const char *name;
     int start;
@@ -145,7 +154,7 @@ const Alone RefinedAlone[] = {
     {"Misra1b", 2, 10.7, 8.2},  {"Kirby2", 1, 10.7, 8.5},   {"Kirby2", 2, 10.7, 6.9},
     {"Hahn1", 1, 10.2, 6.5},    {"Hahn1", 2, 10.2, 7.1},    {"Nelson", 1, 10.6, 7.3},
     {"Nelson", 2, 10.6, 7.1},   {"MGH17", 1, 0.0, 0.0},     {"MGH17", 2, 10.7, 7.1},
-    {"Lanczos1", 1, 2.0, 9.5},  {"Lanczos1", 2, 2.0, 9.5},  {"Lanczos2", 1, 9.5, 7.1},
+    {"Lanczos1", 1, 2.8, 9.5},  {"Lanczos1", 2, 2.4, 9.5},  {"Lanczos2", 1, 9.5, 7.1},
     {"Lanczos2", 2, 9.6, 7.3},  {"Gauss3", 1, 10.6, 9.4},   {"Gauss3", 2, 10.6, 8.5},
     {"Misra1c", 1, 10.7, 7.2},  {"Misra1c", 2, 10.7, 9.5},  {"Misra1d", 1, 10.7, 7.8},
     {"Misra1d", 2, 10.7, 10.0}, {"Roszman1", 1, 10.7, 7.5}, {"Roszman1", 2, 10.7, 6.0},
@@ -191,3 +200,40 @@ INSTANTIATE_TEST_SUITE_P(CertifiedStarts, NistRefinement, ::testing::ValuesIn(Re
                          [](const ::testing::TestParamInfo<Alone> &info) {
                              return testName(info.param.name, info.param.start);
                          });
+
+// Lanczos1's refined parameters are its certified minimum as far as parameters in double can be:
+// their sum of squares, computed in extended precision on the observations as the file gives
+// them (x rounded to double alone would cost 2 digits), agrees with the certified one to 5.9 and
+// 6.2 digits today (the exact minimum's parameters rounded to double: 6.7), where the sum on the
+// data as held reaches 3.1 at most.
+TEST_F(FittingTest, Lanczos1RefinedIsTheCertifiedMinimum) {
+    const std::optional<nist::Problem> p = nist::Read("Lanczos1");
+    if (!p)
+        GTEST_SKIP() << "no NIST data in " << nist::Directory();
+    const nist::ExtendedModel &model = nist::ExtendedModelOf(p->name);
+    for (int start = 1; start <= 2; ++start) {
+        const std::vector<double> &from = start == 1 ? p->start1 : p->start2;
+        SpectrumList spectra;
+        spectra.append(nist::MakeSpectrum(*p, from));
+        Spectrum &s = spectra.at(0);
+        FittingHost host;
+        FitWorkspace workspace;
+        ConstraintSet constraints;
+        workspace.rebuild(s, spectra, nullptr);
+        MessageRecorder messages;
+        RefineFit({s, spectra, host, workspace, constraints, 0}, from);
+        std::vector<nist::Real> b;
+        for (const FitParameter &parameter : *s.Params.FitParameters)
+            b.push_back(parameter.value);
+        nist::Real squares = 0;
+        for (size_t i = 0; i < p->x.size(); ++i) {
+            const nist::Real r = model(b, p->xExtended[i]) - p->yExtended[i];
+            squares += r * r;
+        }
+        const double digits =
+            nist::LogRelativeError(static_cast<double>(squares), p->residualSumOfSquares);
+        EXPECT_GE(digits, 5.0) << "start " << start;
+        std::printf("Lanczos1_start%d: sum of squares on the file's numbers to %.2f digits\n",
+                    start, digits);
+    }
+}

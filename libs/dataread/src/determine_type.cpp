@@ -9,6 +9,7 @@
 #include "dataread/number_stream.h"
 #include "dataread/xdi_header.h"
 #include "platform/profile.h"
+#include "thread_cache.h"
 #include "user_format.h"
 
 #include <array>
@@ -28,20 +29,30 @@ constexpr const char *FeffXmuKey = "UniqueFEFF xmu.dat word";
 
 // The settings and formats files are read for every data file examined, and a batch run
 // examines thousands: a file whose bytes are those of its last reading on this thread is not
-// parsed again. The reference stays valid until the next call.
-const platform::Profile &ProfileOf(const char *path) {
-    struct Parsed {
-        std::string path;
-        std::string bytes;
-        platform::Profile profile;
-    };
-    thread_local std::array<Parsed, 2> parsed;
-    thread_local size_t older = 0;
+// parsed again. The reference stays valid until the next call; without a cache for the thread
+// the file is parsed into `uncached`.
+struct ParsedProfile {
+    std::string path;
+    std::string bytes;
+    platform::Profile profile;
+};
+struct ParsedProfiles {
+    std::array<ParsedProfile, 2> parsed;
+    size_t older = 0;
+};
+
+const platform::Profile &ProfileOf(const char *path, platform::Profile &uncached) {
+    static ThreadCache<ParsedProfiles> cache;
     static const platform::Profile unreadable;
     std::string bytes;
     if (!platform::ReadWholeFile(path, bytes))
         return unreadable;
-    for (Parsed &p : parsed)
+    ParsedProfiles *kept = cache.get();
+    if (!kept) {
+        uncached = platform::Profile::parse(bytes);
+        return uncached;
+    }
+    for (ParsedProfile &p : kept->parsed)
         if (p.path == path) {
             if (p.bytes != bytes) {
                 p.profile = platform::Profile::parse(bytes);
@@ -49,8 +60,8 @@ const platform::Profile &ProfileOf(const char *path) {
             }
             return p.profile;
         }
-    Parsed &p = parsed[older];
-    older = 1 - older;
+    ParsedProfile &p = kept->parsed[kept->older];
+    kept->older = 1 - kept->older;
     p.path = path;
     p.profile = platform::Profile::parse(bytes);
     p.bytes = std::move(bytes);
@@ -170,7 +181,8 @@ bool Recognition::isXdi() {
 bool Recognition::isUserFormat() {
     if (!m_query.formatsPath)
         return false;
-    const platform::Profile &formats = ProfileOf(m_query.formatsPath);
+    platform::Profile uncached;
+    const platform::Profile &formats = ProfileOf(m_query.formatsPath, uncached);
     KeptLines lines(m_file);
     for (int n = 1; n <= UserFormatCount; ++n) {
         std::string format = formats.text("Formats", "Format" + std::to_string(n), "none");
@@ -194,7 +206,8 @@ bool Recognition::isCalculated() {
     std::string xmu = "mu0, chi @#";
     if (m_query.settingsPath) {
         // Both keys are always present afterwards; values already there stay as they are.
-        const platform::Profile &settings = ProfileOf(m_query.settingsPath);
+        platform::Profile uncached;
+        const platform::Profile &settings = ProfileOf(m_query.settingsPath, uncached);
         const std::optional<std::string> keptPaths = settings.value("FEFF", FeffPathsKey);
         const std::optional<std::string> keptXmu = settings.value("FEFF", FeffXmuKey);
         paths = keptPaths.value_or(paths);

@@ -3,6 +3,7 @@
 #include "column_names.h"
 #include "dataread/decimal.h"
 #include "formula_library.h"
+#include "thread_cache.h"
 
 #include <algorithm>
 #include <cstring>
@@ -191,20 +192,23 @@ bool ParseUserFormat(const char *format, UserFormat &record) {
     // formats file for every data file it examines: what a string parsed into is kept. Only
     // successes are kept, so a failure still leaves the record as far as it was parsed.
     constexpr size_t KeptFormats = 64;
-    thread_local std::unordered_map<std::string, UserFormat> kept;
+    static ThreadCache<std::unordered_map<std::string, UserFormat>> cache;
     std::memset(&record, 0, sizeof record);
     if (!format)
         return false;
     const std::string text(format);
-    if (auto found = kept.find(text); found != kept.end()) {
+    auto *kept = cache.get();
+    if (!kept)
+        return parseFields(text, record);
+    if (auto found = kept->find(text); found != kept->end()) {
         record = found->second;
         return true;
     }
     if (!parseFields(text, record))
         return false;
-    if (kept.size() == KeptFormats)
-        kept.clear();
-    kept.emplace(text, record);
+    if (kept->size() == KeptFormats)
+        kept->clear();
+    kept->emplace(text, record);
     return true;
 }
 
