@@ -3,6 +3,7 @@
 #include "knotmarker.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 
 #include <algorithm>
@@ -21,21 +22,30 @@ void drawDots(QPainter &painter, const std::vector<QPointF> &points, QColor colo
             painter.fillRect(squareAt(p.toPoint(), width), colour);
 }
 
-// One polyline per run of finite points; a lone point shows as a dot of the pen.
+// The whole curve is one path, a run of finite points a subpath of it, so that a picture of the
+// plot holds one figure per curve; a lone point shows as a dot of the pen.
 void drawLines(QPainter &painter, const std::vector<QPointF> &points, const QPen &pen) {
+    if (pen.style() == Qt::NoPen)
+        return;
     painter.save();
     painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    QPainterPath path;
     auto run = points.begin();
     while (run != points.end()) {
         run = std::find_if(run, points.end(), isFinite);
         auto end = std::find_if_not(run, points.end(), isFinite);
-        const int count = static_cast<int>(end - run);
-        if (count == 1)
+        if (end - run == 1)
             painter.drawPoint(*run);
-        else if (count > 1)
-            painter.drawPolyline(&*run, count);
+        else if (end - run > 1) {
+            path.moveTo(*run);
+            for (auto p = run + 1; p != end; ++p)
+                path.lineTo(*p);
+        }
         run = end;
     }
+    if (!path.isEmpty())
+        painter.drawPath(path);
     painter.restore();
 }
 

@@ -18,6 +18,8 @@ public:
     virtual bool mousePressed(QMouseEvent &) { return false; }
     virtual bool mouseMoved(QMouseEvent &) { return false; }
     virtual bool mouseReleased(QMouseEvent &) { return false; }
+    /// The menu opened at `at` holds the gestures' items alone (no view commands).
+    virtual bool ownsMenuAt(QPoint) { return false; }
     /// Adds the editing items to the pop-up menu opened at `at`, after "Maximize view" and
     /// "Extend Y by 25%"; each action's data is its command.
     virtual void addMenuItems(QMenu &, QPoint) {}

@@ -1,9 +1,11 @@
 #include "graphwindow.h"
 
+#include "bandoutline.h"
 #include "fullview.h"
 #include "graphplacement.h"
 #include "graphview.h"
 #include "guiresources.h"
+#include "picturecommands.h"
 #include "readout.h"
 
 #include "platform/profile.h"
@@ -131,6 +133,10 @@ og::PlotContent MIRLOTGraph::content() const {
     return c;
 }
 
+og::PlotScene MIRLOTGraph::scene() const {
+    return {content(), limits(), appearanceFromSettings(m_resources)};
+}
+
 void MIRLOTGraph::showSpectra(const Spectra &spectra) {
     m_spectra = spectra;
     m_view->setContent(content());
@@ -187,6 +193,12 @@ void MIRLOTGraph::command(int id) {
         break;
     case ToggleLegend:
         setLegendShown(!m_legend);
+        break;
+    case SavePicture:
+        og::savePicture(this, m_settingsPath, scene(), m_view->size());
+        break;
+    case CopyPicture:
+        og::copyPicture(scene(), m_view->size(), m_view->devicePixelRatio());
         break;
     default:
         if (m_gestures)
@@ -246,6 +258,9 @@ bool MIRLOTGraph::mouseMoved(QMouseEvent &event) {
 
 bool MIRLOTGraph::mouseReleased(QMouseEvent &event) {
     if (event.button() == Qt::RightButton) {
+        // A drag of the gestures ends as its release would before the menu shows.
+        if (m_gestures)
+            m_gestures->mouseReleased(event);
         cancelBand();
         showMenu(event.position().toPoint());
         return true;
@@ -300,18 +315,17 @@ void MIRLOTGraph::paintOverlay(QPainter &painter) const {
         m_gestures->paintOverlay(painter);
     if (!m_band)
         return;
-    const og::Band band = og::bandBetween(m_band->anchor, m_band->corner);
-    painter.save();
-    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    painter.setBrush(Qt::NoBrush);
-    // The band covers left … right − 1 and top … bottom − 1.
-    painter.drawRect(
-        QRect(band.left, band.top, std::max(0, band.width() - 1), std::max(0, band.height() - 1)));
-    painter.restore();
+    og::paintBandOutline(painter, og::bandBetween(m_band->anchor, m_band->corner));
 }
 
 void MIRLOTGraph::showMenu(QPoint at) {
     QMenu menu(this);
+    // Over a knot the menu holds the knot's own item alone.
+    if (m_gestures && m_gestures->ownsMenuAt(at)) {
+        m_gestures->addMenuItems(menu, at);
+        runMenu(menu, at);
+        return;
+    }
     auto item = [&menu](const QString &text, int id) {
         QAction *action = menu.addAction(text);
         action->setData(id);
@@ -339,6 +353,13 @@ void MIRLOTGraph::showMenu(QPoint at) {
     QAction *legend = item(QStringLiteral("Show legend"), ToggleLegend);
     legend->setCheckable(true);
     legend->setChecked(m_legend);
+    menu.addSeparator();
+    item(QStringLiteral("Save picture…"), SavePicture);
+    item(QStringLiteral("Copy picture"), CopyPicture);
+    runMenu(menu, at);
+}
+
+void MIRLOTGraph::runMenu(QMenu &menu, QPoint at) {
     if (QAction *picked = menu.exec(m_view->mapToGlobal(at)))
         command(picked->data().toInt());
 }

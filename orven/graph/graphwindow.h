@@ -7,6 +7,7 @@
 #pragma once
 
 #include "graphgestures.h"
+#include "plotexport.h"
 #include "plotpicture.h"
 #include "zoomband.h"
 
@@ -17,6 +18,7 @@
 #include <string>
 
 class GraphView;
+class QMenu;
 struct GuiResources;
 
 class MIRLOTGraph : public QWidget {
@@ -30,6 +32,8 @@ public:
         ZoomBothAxes = 1019,
         ExtendY = 1020,
         ToggleLegend = 1040, ///< "Show legend" of the pop-up menu
+        SavePicture = 1041,  ///< "Save picture…": the plot as shown to a PNG or SVG file
+        CopyPicture = 1042,  ///< "Copy picture": the plot as shown to the clipboard
     };
 
     /// The settings file holds the window's place, the axis font and the legend switch;
@@ -46,7 +50,7 @@ public:
     /// What to draw from now on (nothing is redrawn yet). The first spectra shown, and the
     /// first after none were, set the limits to the full view and are drawn.
     void showSpectra(const Spectra &spectra);
-    /// A view command (1003, 1004, 1017 … 1020, 1040); any other goes to the gestures.
+    /// A view command (1003, 1004, 1017 … 1020, 1040 … 1042); any other goes to the gestures.
     void command(int id);
     /// Renders the whole picture again.
     void repaintAll();
@@ -74,6 +78,8 @@ private:
     void placeBeside(const QWidget *owner);
     orven::graph::PlotAppearance appearanceFromSettings(const GuiResources &resources) const;
     orven::graph::PlotContent content() const;
+    /// What a picture of the plot as shown is made from.
+    orven::graph::PlotScene scene() const;
     bool flashWanted() const;
     void setLimitsAndRepaint(const orven::graph::PlotLimits &limits);
 
@@ -86,6 +92,8 @@ private:
     void cancelBand();
     void paintOverlay(QPainter &painter) const;
     void showMenu(QPoint at);
+    /// Opens `menu` at `at` and carries out the command chosen.
+    void runMenu(QMenu &menu, QPoint at);
 
     std::string m_settingsPath;
     const GuiResources &m_resources;

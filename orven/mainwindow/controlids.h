@@ -129,6 +129,7 @@ enum : int {
     Constrain = 369,
     ConstraintHelp = 804,
     FitStart = 368,
+    FitRefine = 377, // "refine by Levenberg–Marquardt" beside Start
     // principal components
     PCA = 535,
     PCASetLabel = 29,

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -21,6 +22,8 @@ namespace {
 QString shown(const std::string &bytes) {
     return decodeTextFile(bytes).text;
 }
+
+} // namespace
 
 // The items with their commands kept in their actions, so that the command chosen never depends
 // on an item's position.
@@ -44,6 +47,8 @@ void FillMenu(QMenu &menu, const std::vector<MenuItem> &items, QStyle &style) {
         action->setData(item.command);
     }
 }
+
+namespace {
 
 // The controls of the form, without the parts of a control that carry identifiers of their own.
 std::vector<QWidget *> controlsOf(QWidget &form) {
@@ -184,6 +189,15 @@ int FormView::focusedControl() const {
     return 0;
 }
 
+void FormView::setFocus(int id) {
+    if (QWidget *w = control(id)) {
+        w->setFocus(Qt::OtherFocusReason);
+        // An edit given the focus is ready for a new text.
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->selectAll();
+    }
+}
+
 void FormView::scrollLines(int id, int lines) {
     if (auto *p = qobject_cast<QPlainTextEdit *>(control(id)))
         p->verticalScrollBar()->setValue(p->verticalScrollBar()->value() + lines);
@@ -252,6 +266,13 @@ std::optional<std::string> FormView::chooseFile(const std::string &filter) {
 
 Window FormView::handle() {
     return platform::qt::HandleOf(&m_window);
+}
+
+void FormView::setBusy(bool busy) {
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace orven::mainwindow

@@ -11,6 +11,7 @@
 
 class FormLoader;
 struct GuiResources;
+class QMenu;
 class QWidget;
 
 namespace orven::mainwindow {
@@ -22,6 +23,10 @@ public:
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returned) const override;
 };
+
+/// Fills `menu` with `items`, each action holding its command as its data; sub-menus take
+/// `style`.
+void FillMenu(QMenu &menu, const std::vector<MenuItem> &items, QStyle &style);
 
 class FormView : public MainView {
 public:
@@ -43,6 +48,7 @@ public:
     void setItems(int id, const std::vector<std::string> &items) override;
     void setRangeEnabled(int first, int last, bool enabled) override;
     int focusedControl() const override;
+    void setFocus(int id) override;
     void scrollLines(int id, int lines) override;
     void postCommand(int id, int code) override { m_post(id, code); }
 
@@ -57,6 +63,7 @@ public:
     bool editStyle(int id, LineSpec &style, AxisSide side) override;
     std::optional<std::string> chooseFile(const std::string &filter) override;
     Window handle() override;
+    void setBusy(bool busy) override;
 
 private:
     QWidget *control(int id) const;

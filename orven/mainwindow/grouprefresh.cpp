@@ -111,7 +111,8 @@ void RefreshFitting(MainView &view, const Spectrum &s) {
                {id::FitFormula, id::FitFormulaOk, id::FitParameter, id::FitParameterScroll,
                 id::FitByValue, id::FitByFunction, id::FitFunctionSpectrum, id::FitValueLabel,
                 id::FitValue, id::FitValueScroll, id::FitStep, id::FitStepScroll, id::FitPercent,
-                id::FitParameterLabel, id::FitStepLabel, id::FitHelp, id::ConstraintHelp},
+                id::FitParameterLabel, id::FitStepLabel, id::FitHelp, id::ConstraintHelp,
+                id::FitRefine},
                on);
     SetEnabled(view,
                {id::FitConvolve, id::FitR, id::FitIteration, id::FitRLabel, id::FitLabel,

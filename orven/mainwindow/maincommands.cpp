@@ -3,6 +3,8 @@
 #include "commands.h"
 #include "controlids.h"
 #include "fieldio.h"
+#include "fittingcommands.h"
+#include "formulalength.h"
 #include "grouprefresh.h"
 #include "helptexts.h"
 #include "spectrumtexts.h"
@@ -122,9 +124,12 @@ const MainCommands::Entry MainCommands::Table[] = {
     {id::ResponseHelp, id::ResponseHelp, &MainCommands::help},
     {id::CorrectionHelp, id::CorrectionHelp, &MainCommands::help},
     {id::ConstraintHelp, id::ConstraintHelp, &MainCommands::help},
+    {id::Fitting, id::FitRefine, &MainCommands::fitting},
+    {id::Statistics, id::Statistics, &MainCommands::fitting},
 };
 
-MainCommands::MainCommands(MainPresenter &presenter, FileCommandHost *files) : m_p(presenter) {
+MainCommands::MainCommands(MainPresenter &presenter, FileCommandHost *files)
+    : m_p(presenter), m_pca(presenter) {
     if (files)
         m_list = std::make_unique<ListCommands>(presenter, *files);
 }
@@ -133,6 +138,8 @@ void MainCommands::onCommand(int id, int code) {
     if (m_p.emptyState() && id != id::Add && id != id::ProjectMenu)
         return;
     if (m_list && m_list->onCommand(id, code))
+        return;
+    if (m_pca.onCommand(id, code))
         return;
     if (StyleButtonOf(id)) {
         styleButton(id, code);
@@ -322,7 +329,7 @@ void MainCommands::convDeconv(int id, int code) {
 
 void MainCommands::responseFormula(int, int code) {
     const std::string text = view().text(id::ResponseFormula);
-    if (!clicked(code) || text.empty())
+    if (!clicked(code) || text.empty() || !FormulaLengthAccepted(text, view().handle()))
         return;
     if (AcceptResponseFormula(params(), text, view().handle()))
         platform::WriteProfileString(m_p.app().SettingsPath, "Spectrum", "response formula",
@@ -486,7 +493,7 @@ void MainCommands::correctionByFormula(int, int code) {
 
 void MainCommands::correctionFormula(int, int code) {
     const std::string text = view().text(id::CorrectionFormula);
-    if (!clicked(code) || text.empty())
+    if (!clicked(code) || text.empty() || !FormulaLengthAccepted(text, view().handle()))
         return;
     Formula accepted;
     if (!SetFormula(accepted, text)) {
@@ -657,6 +664,11 @@ void MainCommands::help(int id, int code) {
     if (std::optional<HelpText> help = HelpFor(id))
         platform::MessageBox(view().handle(), help->text, help->caption,
                              platform::Icon::Information);
+}
+
+void MainCommands::fitting(int id, int code) {
+    if (m_fitting)
+        m_fitting->onCommand(id, code);
 }
 
 // Shared steps.

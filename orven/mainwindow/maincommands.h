@@ -5,10 +5,13 @@
 #include "filecommandhost.h"
 #include "listcommands.h"
 #include "mainpresenter.h"
+#include "pcacommands.h"
 
 #include <memory>
 
 namespace orven::mainwindow {
+
+class FittingCommands;
 
 class MainCommands {
 public:
@@ -19,6 +22,8 @@ public:
     void onCommand(int id, int code);
     /// The list and file commands (the right-button pop-up, dropped files), when there are.
     ListCommands *listCommands() { return m_list.get(); }
+    /// The commands of the fitting group go to `fitting` (none without it).
+    void setFitting(FittingCommands *fitting) { m_fitting = fitting; }
 
     /// The notification code of the reference-energy list's own message: the energy of the
     /// chosen entry is written into its field.
@@ -72,6 +77,7 @@ private:
     void smoothDerivatives(int id, int code);
     void styleButton(int id, int code);
     void help(int id, int code);
+    void fitting(int id, int code);
 
     // shared steps
     bool chooseCorrectionFile();
@@ -84,6 +90,8 @@ private:
 
     MainPresenter &m_p;
     std::unique_ptr<ListCommands> m_list;
+    FittingCommands *m_fitting = nullptr;
+    PcaCommands m_pca;
 };
 
 } // namespace orven::mainwindow

@@ -43,10 +43,17 @@ void MainPresenter::setUp(const std::vector<std::string> &energies) {
     m_view.setVisible(id::Shift, false);
     m_view.setEnabled(id::AddSpecial, false);
     showParameters();
+    WriteText(m_view, id::PCAComponents, "principal components  d");
+    showPrincipalComponents(m_pca, {});
+}
+
+void MainPresenter::showPrincipalComponents(const PCASettings &settings, const PCAResult &result) {
+    m_pca = settings;
     WriteText(m_view, id::PCASet, m_pca.PCASetString);
     m_view.setChecked(id::PCA, m_pca.on());
-    WriteText(m_view, id::PCAComponents, "principal components  d");
     RefreshPCA(m_view, m_pca.on());
+    if (result.status == PCAStatus::Done)
+        m_components.setShares(result.shares);
 }
 
 void MainPresenter::forceSpecialParameters(Spectrum &s) {

@@ -3,10 +3,12 @@
 // It drives a passive view and the graph window; the commands are in maincommands.h.
 #pragma once
 
+#include "componentsmenu.h"
 #include "mainview.h"
 #include "processinghooks.h"
 #include "progressdisplay.h"
 
+#include "pca/analysis.h"
 #include "pca/settings.h"
 #include "processing/applyall.h"
 #include "shell/startup.h"
@@ -40,6 +42,12 @@ public:
     bool onlyCurrentVisible() const { return m_onlyCurrentVisible; }
     void setOnlyCurrentVisible(bool only) { m_onlyCurrentVisible = only; }
     PCASettings &pca() { return m_pca; }
+    /// The components the user keeps and the menu that shows them.
+    ComponentsMenu &componentsMenu() { return m_components; }
+    /// The principal-component settings become `settings` and the group shows them: the check
+    /// box, the text of "spectra to form the space", the enabling; the components menu takes the
+    /// shares of an analysis that was done.
+    void showPrincipalComponents(const PCASettings &settings, const PCAResult &result);
     /// The entries of the reference-energy list.
     const std::vector<std::string> &referenceEnergies() const { return m_energies; }
 
@@ -104,6 +112,7 @@ private:
     ProcessingHooks m_hooks;
     ProgressDisplay m_progress;
     PCASettings m_pca;
+    ComponentsMenu m_components;
     std::vector<std::string> m_energies;
     RecalculationObserver m_observer;
     int m_currentNumber = 0;

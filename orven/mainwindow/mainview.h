@@ -50,6 +50,8 @@ public:
     virtual void setRangeEnabled(int first, int last, bool enabled) = 0;
     /// The identifier of the control with the keyboard focus (0: none of the window's).
     virtual int focusedControl() const = 0;
+    /// Gives control `id` the keyboard focus.
+    virtual void setFocus(int /*id*/) {}
     /// Scrolls a multi-line text by `lines` (negative: up).
     virtual void scrollLines(int id, int lines) = 0;
     /// Queues the command (`id`, `code`) to run after the present one and the controls' own
@@ -80,6 +82,8 @@ public:
 
     /// The window that owns message boxes and receives progress reports.
     virtual Window handle() = 0;
+    /// The busy cursor is shown over the program while a computation runs.
+    virtual void setBusy(bool) {}
 };
 
 /// The graph window as the main window drives it.

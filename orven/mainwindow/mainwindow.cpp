@@ -2,18 +2,26 @@
 
 #include "commands.h"
 #include "controlids.h"
+#include "fitdialogs.h"
+#include "fittingcommands.h"
 #include "formview.h"
+#include "graphediting.h"
 #include "graphwindow.h"
 #include "grouprefresh.h"
+#include "longruns.h"
 #include "qtplatform.h"
+#include "removalnotice.h"
 #include "windowfilehost.h"
 #include "windowposition.h"
 #include "wrongdatadialog.h"
 
+#include "processing/background.h"
+#include "processing/calibration.h"
 #include "processing/energies.h"
 #include "processing/recalculate.h"
 #include "spectra/project.h"
 
+#include "platform/messages.h"
 #include "platform/profile.h"
 
 #include <QApplication>
@@ -26,8 +34,9 @@
 
 namespace mw = orven::mainwindow;
 
-// The graph window as the rules drive it: made on demand, fed with the spectra at every call.
-class MainWindow::Graph : public mw::GraphDisplay {
+// The graph window as the rules drive it: made on demand, fed with the spectra at every call;
+// its mouse editing reports to the main window through this object.
+class MainWindow::Graph : public mw::GraphDisplay, public orven::graph::EditingHost {
 public:
     explicit Graph(MainWindow &owner) : m_owner(owner) {}
     ~Graph() override { destroy(); }
@@ -35,6 +44,8 @@ public:
     bool exists() const override { return !m_window.isNull(); }
     void create() override {
         m_window = new GraphWindow(&m_owner, m_owner.m_app.SettingsPath, m_owner.resources());
+        m_window->setGestures(
+            std::make_unique<GraphEditing>(*m_window, *this, m_owner.resources()));
         feed();
         m_window->show();
     }
@@ -56,6 +67,29 @@ public:
             m_window->showSpectra({});
     }
     GraphWindow *window() const { return m_window.data(); }
+
+    orven::Spectrum *editedSpectrum() override {
+        return m_owner.m_app.Spectra.count() > 0 ? m_owner.m_app.CurrentSpectrum : nullptr;
+    }
+    // The graph's request is the default button's recalculation; the focus is in the graph, so
+    // no formula field of the main window is meant.
+    void recalculate() override {
+        m_owner.m_presenter->recalculateCurrent(true, orven::StageFull, orven::RedrawFull);
+    }
+    void extraPointMoved() override {
+        orven::MoveRegionMarker(*editedSpectrum(), orven::RegionMarker::ExtraPointMoved, 0);
+    }
+    void extraPointChanged() override {
+        m_owner.m_presenter->view().setChecked(mw::id::ManualCorrection,
+                                               editedSpectrum()->isManualCorrection);
+        m_owner.m_presenter->refreshPreedgeOptions();
+    }
+    void regionBoundaryMoved(orven::RegionMarker boundary, float energy) override {
+        orven::MoveRegionMarker(*editedSpectrum(), boundary, energy);
+    }
+    void setReferencePoint(double x) override {
+        orven::SetUserReferencePoint(*editedSpectrum(), x, m_owner.m_presenter->hooks());
+    }
 
 private:
     void feed() {
@@ -105,12 +139,8 @@ public:
     void forgetSpectra() override { m_window.m_graph->forget(); }
     void enterEmptyState() override { m_window.m_presenter->enterEmptyState(); }
     void showPrincipalComponents(const orven::PCASettings &settings,
-                                 const orven::PCAResult &) override {
-        mw::MainPresenter &p = *m_window.m_presenter;
-        p.pca() = settings;
-        p.view().setText(mw::id::PCASet, settings.PCASetString);
-        p.view().setChecked(mw::id::PCA, settings.on());
-        mw::RefreshPCA(p.view(), settings.on());
+                                 const orven::PCAResult &result) override {
+        m_window.m_presenter->showPrincipalComponents(settings, result);
     }
 
 private:
@@ -120,7 +150,9 @@ private:
 
 MainWindow::MainWindow(orven::AppState &app, FormLoader &loader)
     : MainWindowResources(app), DialogBase(loader, 200, guiResources, nullptr), m_app(app),
-      m_loader(loader), m_reader(std::make_unique<WrongDataQuestion>(*this)) {
+      m_loader(loader), m_reader(std::make_unique<WrongDataQuestion>(*this)),
+      m_runs(std::make_unique<mw::LongRuns>(
+          [this] { return m_fitDialogs && m_fitDialogs->mapRunning(); })) {
     QWidget *form = findChild<QWidget *>(QStringLiteral("dialog200"));
     if (!form)
         form = this;
@@ -136,7 +168,18 @@ MainWindow::MainWindow(orven::AppState &app, FormLoader &loader)
     m_files = std::make_unique<mw::WindowFileHost>(
         DialogContext{loader, guiResources, app}, *this, *m_reader,
         [this](const std::string &path) { loadProject(path); });
-    m_commands = std::make_unique<mw::MainCommands>(*m_presenter, m_files.get());
+    m_fitDialogs = std::make_unique<mw::WindowFitDialogs>(DialogContext{loader, guiResources, app},
+                                                          *this, [this] { return graphWindow(); });
+    // The statistics dialog hears of a spectrum going while it still exists.
+    m_removalNotice = std::make_unique<mw::RemovalNotice>(
+        *m_files, *m_presenter, [this](const orven::Spectrum *s) {
+            if (orven::fittingui::StatisticsWindow *statistics = m_fitDialogs->statistics())
+                statistics->spectrumRemoved(s);
+        });
+    m_commands = std::make_unique<mw::MainCommands>(*m_presenter, m_removalNotice.get());
+    m_fitting = std::make_unique<mw::FittingCommands>(*m_presenter, *m_fitDialogs);
+    m_fitDialogs->attach(m_fitting->group());
+    m_commands->setFitting(m_fitting.get());
     setAcceptDrops(true);
     platform::qt::SetProgressHandler(this, [this](int code, int done, int total) {
         m_presenter->reportProgress(code, done, total);
@@ -151,6 +194,9 @@ MainWindow::MainWindow(orven::AppState &app, FormLoader &loader)
 
 MainWindow::~MainWindow() {
     platform::qt::SetProgressHandler(this, {});
+    // The statistics dialog goes while the fit it works on is still there; from here on no
+    // command is obeyed.
+    m_fitDialogs.reset();
     m_graph.reset();
 }
 
@@ -171,11 +217,32 @@ GraphWindow *MainWindow::graphWindow() const {
     return m_graph->window();
 }
 
+bool MainWindow::longRunActive() const {
+    return m_runs->busy();
+}
+
 void MainWindow::onCommand(int id, int code) {
-    m_commands->onCommand(id, code);
+    // While a long computation runs, only its stop gesture acts.
+    if (!m_fitDialogs || m_runs->busy())
+        return;
+    {
+        const mw::LongRuns::Scope run(*m_runs,
+                                      id == mw::id::FitStart || id == mw::id::DeconvolutionStart);
+        m_commands->onCommand(id, code);
+    }
+    m_fitting->followCurrent(id == mw::id::Replace);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
+    // The spectra stay until the computation working on them has ended; then the window closes.
+    if (m_runs->busy()) {
+        event->ignore();
+        m_runs->whenIdle([this] {
+            if (isVisible())
+                close();
+        });
+        return;
+    }
     for (QDialog *dialog : findChildren<QDialog *>(Qt::FindDirectChildrenOnly))
         if (dialog->isVisible())
             dialog->reject();
@@ -198,6 +265,11 @@ void MainWindow::dragEnterEvent(QDragEnterEvent *event) {
 }
 
 void MainWindow::dropEvent(QDropEvent *event) {
+    if (m_runs->busy()) {
+        event->ignore();
+        platform::Beep();
+        return;
+    }
     std::vector<std::string> files;
     for (const QUrl &url : event->mimeData()->urls())
         if (url.isLocalFile())
@@ -205,6 +277,7 @@ void MainWindow::dropEvent(QDropEvent *event) {
     event->acceptProposedAction();
     if (m_commands->listCommands())
         m_commands->listCommands()->dropFiles(files);
+    m_fitting->followCurrent();
 }
 
 void MainWindow::openAddDialog() {
@@ -238,15 +311,22 @@ void MainWindow::recalculate(orven::Spectrum &s, bool redraw) {
 
 void MainWindow::refreshAfterLoading() {
     m_presenter->refreshAfterLoading();
+    m_fitting->followCurrent(true);
 }
 
 void MainWindow::postLoadProject(const std::string &path) {
     QMetaObject::invokeMethod(
-        this, [this, path] { loadProject(path); }, Qt::QueuedConnection);
+        this, [this, path] { m_runs->whenIdle([this, path] { loadProject(path); }); },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::loadProject(const std::string &path) {
     orven::ProjectState state;
+    // The project's analysis keeps the components the user keeps.
+    state.kept = m_presenter->componentsMenu().kept();
     ProjectAdapter adapter(*this, state);
+    if (orven::fittingui::StatisticsWindow *statistics = m_fitDialogs->statistics())
+        statistics->projectLoaded();
     orven::LoadProject(m_app, path, state, adapter);
+    m_fitting->followCurrent(true);
 }

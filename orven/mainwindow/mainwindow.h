@@ -19,7 +19,11 @@ class MIRLOTGraph;
 using GraphWindow = MIRLOTGraph;
 
 namespace orven::mainwindow {
+class FittingCommands;
 class FormView;
+class LongRuns;
+class RemovalNotice;
+class WindowFitDialogs;
 class WindowFileHost;
 } // namespace orven::mainwindow
 
@@ -55,6 +59,11 @@ public:
 
     /// Loads the project at `path`, replacing every spectrum.
     void loadProject(const std::string &path);
+    /// A fit, a deconvolution or a map of the statistics dialog is running: the window then
+    /// neither closes, takes dropped files, loads projects nor obeys commands until it ends.
+    bool longRunActive() const;
+    orven::mainwindow::FittingCommands &fitting() { return *m_fitting; }
+    orven::mainwindow::WindowFitDialogs &fitDialogs() { return *m_fitDialogs; }
 
 protected:
     void onCommand(int id, int code) override;
@@ -81,7 +90,13 @@ private:
     std::unique_ptr<Graph> m_graph;
     std::unique_ptr<orven::mainwindow::MainPresenter> m_presenter;
     std::unique_ptr<orven::ReaderHost> m_reader;
+    // Outlives everything the commands act on.
+    std::unique_ptr<orven::mainwindow::LongRuns> m_runs;
     std::unique_ptr<orven::mainwindow::WindowFileHost> m_files;
+    std::unique_ptr<orven::mainwindow::RemovalNotice> m_removalNotice;
     std::unique_ptr<orven::mainwindow::MainCommands> m_commands;
+    std::unique_ptr<orven::mainwindow::FittingCommands> m_fitting;
+    // Declared after the fitting, which its statistics dialog works on: it goes first.
+    std::unique_ptr<orven::mainwindow::WindowFitDialogs> m_fitDialogs;
     std::string m_commandLineFile;
 };

@@ -282,7 +282,8 @@ TEST_F(GraphWindowTest, TheZoomAxisItemsAppearWithARightAxisAndChooseTheAxesZoom
         menu->close();
     });
     QTest::mouseClick(&view(), Qt::RightButton, {}, inPlot(30, 30));
-    EXPECT_EQ(items, QStringList({"Maximize view", "Extend Y by 25%", "Show legend"}));
+    EXPECT_EQ(items, QStringList({"Maximize view", "Extend Y by 25%", "Show legend",
+                                  "Save picture…", "Copy picture"}));
 
     s.MuDer.emplace(curveOf(s, [](double e) { return 100 - e; }));
     s.Params.vis_muDer = true;

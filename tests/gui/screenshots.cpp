@@ -4,13 +4,17 @@
 #include "addspecialdialog.h"
 #include "dialogbase.h"
 #include "editorwindow.h"
+#include "fitting/ui/constraindialog.h"
 #include "fitting/ui/ftestdialog.h"
 #include "fitting/ui/statisticsdialog.h"
 #include "formloader.h"
+#include "formview.h"
+#include "graphview.h"
 #include "graphwindow.h"
 #include "guiresources.h"
 #include "linesettingsdialog.h"
 #include "mainwindow.h"
+#include "picturedialog.h"
 #include "removedialog.h"
 #include "spectra/ui/defineformatdialog.h"
 #include "spectra/ui/formatsdialog.h"
@@ -20,6 +24,7 @@
 
 #include "../fittingui/fitted_example.h"
 
+#include "processing/recalculate.h"
 #include "shell/startup.h"
 
 #include "platform/modules.h"
@@ -29,7 +34,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -132,6 +142,79 @@ int main(int argc, char **argv) {
         return std::unique_ptr<QWidget>(graph);
     };
 
+    // The graph window while the base line is edited: knots, the pre-edge background with its
+    // region markers and the post-edge markers; and its pop-up menu as a right click opens it,
+    // away from the knots and over one, grabbed while it is open.
+    auto editedGraph = [&]() -> GraphWindow * {
+        if (!started)
+            return nullptr;
+        graphOwner = mainWindow(true);
+        auto &window = static_cast<MainWindow &>(*graphOwner);
+        GraphWindow *graph = window.graphWindow();
+        if (!graph)
+            return nullptr;
+        graph->resize(640, 440);
+        orven::SpectrumParams &p = state.CurrentSpectrum->Params;
+        p.BaseLine = 1;
+        p.BaseLineNKnots = 8;
+        p.vis_baseline_subtr = false;
+        p.vis_preedge_subtr = false;
+        p.WhereEnergy = 3;
+        window.presenter().recalculateCurrent(false, orven::StageFull, orven::RedrawFull);
+        graph->suppressNextFlash();
+        graph->command(GraphWindow::MaximizeView);
+        graph->show();
+        QApplication::processEvents();
+        graph->view().grab();
+        return graph;
+    };
+    auto editingMenu = [&](bool overKnot) -> std::unique_ptr<QWidget> {
+        GraphWindow *graph = editedGraph();
+        if (!graph)
+            return std::make_unique<QWidget>();
+        GraphView &view = graph->view();
+        const orven::Knot &knot = (*state.CurrentSpectrum->Params.BaseLineKnots)[2];
+        const QPoint at = overKnot ? view.pixelOf(knot.x, knot.y) : view.rect().center();
+        auto picture = std::make_unique<QLabel>();
+        QTimer::singleShot(50, [&picture] {
+            if (QWidget *menu = QApplication::activePopupWidget()) {
+                picture->setPixmap(menu->grab());
+                menu->close();
+            }
+        });
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, view.mapToGlobal(at), Qt::RightButton,
+                              type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                              {});
+            QApplication::sendEvent(&view, &event);
+        }
+        picture->adjustSize();
+        return picture;
+    };
+
+    // The components menu of the main window on the example project, its space all four
+    // spectra, the second component dropped.
+    std::unique_ptr<QWidget> menuOwner;
+    orven::mainwindow::ScrollingMenuStyle menuStyle;
+    auto componentsMenu = [&]() -> std::unique_ptr<QWidget> {
+        if (!started)
+            return std::make_unique<QWidget>();
+        menuOwner = mainWindow(true);
+        auto &window = static_cast<MainWindow &>(*menuOwner);
+        auto *space = window.control<QLineEdit>(531);
+        auto *ok = window.control<QAbstractButton>(536);
+        if (!space || !ok)
+            return std::make_unique<QWidget>();
+        space->setText(QStringLiteral("all"));
+        ok->click();
+        QApplication::processEvents();
+        orven::mainwindow::ComponentsMenu &components = window.presenter().componentsMenu();
+        components.toggle(orven::mainwindow::ComponentsMenu::FirstItem + 1);
+        auto menu = std::make_unique<QMenu>();
+        orven::mainwindow::FillMenu(*menu, components.items(), menuStyle);
+        return menu;
+    };
+
     // The file dialogs start in the examples, on the example spectrum; the output dialog has
     // two spectra to choose from.
     const DialogContext dialogs{loader, resources, state};
@@ -205,8 +288,20 @@ int main(int argc, char **argv) {
          }},
         {"remove-spectra",
          [&] { return std::make_unique<RemoveDialog>(loader, resources, nullptr, 4); }},
+        {"constrain-parameters",
+         [&] {
+             static orven::ConstraintSet constraints;
+             constraints.accept("b<1\r\nc=1-a-b\r\nfin0.1..0.5", nullptr);
+             return std::make_unique<orven::fittingui::ConstrainDialog>(loader, resources, nullptr,
+                                                                        constraints);
+         }},
         {"line-settings",
          [&] { return std::make_unique<LineSettingsDialog>(loader, resources, nullptr, style); }},
+        {"save-picture",
+         [&] {
+             return std::make_unique<PictureDialog>(nullptr, "/home/user/graph.png",
+                                                    QSize(640, 440));
+         }},
         {"every-control",
          [&] { return std::make_unique<DialogBase>(loader, 9000, resources, nullptr); }},
         {"editor",
@@ -218,7 +313,15 @@ int main(int argc, char **argv) {
         {"main-window", [&] { return mainWindow(true); }},
         {"graph", [&] { return graphWindow(false); }},
         {"graph-legend-derivative", [&] { return graphWindow(true); }},
+        {"graph-editing",
+         [&] {
+             GraphWindow *graph = editedGraph();
+             return graph ? std::unique_ptr<QWidget>(graph) : std::make_unique<QWidget>();
+         }},
+        {"graph-editing-menu", [&] { return editingMenu(false); }},
+        {"graph-knot-menu", [&] { return editingMenu(true); }},
         {"main-window-empty", [&] { return mainWindow(false); }},
+        {"components-menu", [&] { return componentsMenu(); }},
         {"statistics-with-map", [&] { return statisticsDialog(); }},
         {"f-test",
          [&] {
