@@ -8,11 +8,14 @@
 #include "platform/messages.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace orven {
 namespace {
+
+constexpr double Unknown = std::numeric_limits<double>::infinity();
 
 class Minimiser {
 public:
@@ -57,11 +60,14 @@ int Minimiser::extreme(bool largest) const {
     return found;
 }
 
-// Every vertex is the base point, and vertex j has free parameter j stepped.
+// Every vertex is the base point, and vertex j has free parameter j stepped. The stepped
+// vertices have no R until they are evaluated, so that a stop before cannot take one as best.
 void Minimiser::startSimplex() {
     const int n = m_ws.count();
-    for (int v = 1; v <= n; ++v)
+    for (int v = 1; v <= n; ++v) {
         m_ws.copyVertex(0, v);
+        m_ws.setR(v, Unknown);
+    }
     for (int j = 1; j <= n; ++j) {
         if (!isFree(j))
             continue;
@@ -82,6 +88,7 @@ void Minimiser::reflect(int w) {
                 sum += m_ws.value(row, v);
         m_ws.setValue(row, w, 2 * (sum / m_free) - m_ws.value(row, w));
     }
+    m_ws.setR(w, Unknown);
 }
 
 // The base point being the worst shrinks every step; another vertex shrinks its own.
@@ -112,11 +119,15 @@ void Minimiser::storeAndShow(int vertex) {
 // when the constraints could not be applied.
 bool Minimiser::finish(int kind) {
     const int b = best();
-    m_run.host.setRText(FixedText(m_ws.R(b), 7));
+    // Before the first evaluation of a run nothing is known: the label keeps the start's R.
+    if (std::isfinite(m_ws.R(b)))
+        m_run.host.setRText(FixedText(m_ws.R(b), 7));
     // The right-hand sides take their letters from the base point, so they are applied once the
     // best vertex is the base point: "c=1-a-b" then holds for the values the parameters keep.
-    if (kind >= 1)
+    if (kind >= 1) {
         m_ws.copyVertex(b, 0);
+        m_ws.setR(0, m_ws.R(b));
+    }
     const bool applied = m_run.constraints.apply(m_ws);
     if (kind >= 1) {
         storeAndShow(b);
@@ -179,6 +190,8 @@ FitOutcome Minimiser::run() {
         return end(FitOutcome::NothingFree);
     m_cycle = 1;
     m_ws.setIterations(0);
+    // The base point of the first cycle is evaluated with the others.
+    m_ws.setR(0, Unknown);
     for (;;) {
         startSimplex();
         if (!m_run.constraints.apply(m_ws))

@@ -67,6 +67,9 @@ public:
     /// R of a vertex in percent (the plain sum of squares when the compared curve is 0 over the
     /// whole range), as its last evaluation left it.
     double R(int vertex) const { return m_r[column(vertex)]; }
+    /// Gives a vertex R as known without evaluating it again (infinity: not known, so that it is
+    /// never the best).
+    void setR(int vertex, double r) { m_r[column(vertex)] = r; }
     /// χ² of a vertex as the χ² function formed it at its last evaluation (0 before).
     double chi2(int vertex) const { return m_chi2[column(vertex)]; }
     /// Sets the function that forms χ² at each evaluation (the statistics set it while they are

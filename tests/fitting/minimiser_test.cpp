@@ -192,6 +192,29 @@ TEST_F(Minimiser, LeftClickStopsTheRunWithTheBestValues) {
         EXPECT_LE(ws.R(0), ws.R(v)) << "the base point is the best vertex";
 }
 
+// A stop at any moment, also while the start simplex of a later cycle is still being evaluated,
+// leaves parameters that were evaluated, no worse than the start, and R shown as theirs.
+TEST_F(Minimiser, AStopAtAnyPollKeepsAnEvaluatedVertexAndItsR) {
+    for (int poll = 1; poll <= 40; ++poll) {
+        Spectrum &s = current(FitSpectrum(
+            EvenEnergies(1, 1, 20), [](double e) { return rippledLine(e); }, "a*E+b"));
+        AddParameter(s, 'a', 1.5);
+        AddParameter(s, 'b', 0.5);
+        FitWorkspace &ws = group.workspace();
+        ASSERT_TRUE(group.evaluateOnce());
+        const double startR = ws.R(0);
+        const std::string startText = host.rTexts.back();
+        host.polls = 0;
+        host.stopAtPoll = poll;
+        EXPECT_EQ(start(), FitOutcome::Stopped) << "poll " << poll;
+        ws.rebuild(s, spectra, nullptr);
+        ASSERT_TRUE(ws.evaluate(0));
+        EXPECT_LE(ws.R(0), startR) << "poll " << poll;
+        EXPECT_EQ(host.rTexts.back(), FixedText(ws.R(0), 7))
+            << "poll " << poll << " (the start showed " << startText << ")";
+    }
+}
+
 TEST_F(Minimiser, LeftClickReachesTheRunThroughThePlatform) {
     // A host that keeps the default stop request: the platform's, for its main window.
     struct WindowHost : FittingHost {

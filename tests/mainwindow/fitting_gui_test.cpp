@@ -232,8 +232,11 @@ TEST_F(FittingTest, StartRunsWithLiveLabelsAndAClickStopsAtTheBestVertex) {
         << iterationDuring.toStdString();
     EXPECT_EQ(text(id::FitStart), QStringLiteral("Start"));
     EXPECT_FALSE(flashed) << "the fit's redraws flash the spectrum";
-    // The parameters keep what the run found, better than where it started.
+    // The parameters keep what the run found, better than where it started, and R shown is
+    // theirs.
+    const QString shownR = text(id::FitR);
     ASSERT_TRUE(group().evaluateOnce());
+    EXPECT_EQ(text(id::FitR), shownR);
     EXPECT_LT(text(id::FitR).toDouble(), startR);
 }
 
