@@ -22,26 +22,8 @@ bool DeletePoint(Spectrum &s, int index) {
     const int last = s.LastIndex;
     if (index < 0 || index > last || last > MaxPointIndex || last + 1 <= MinimumPointCount)
         return false;
-    for (Owned<Curve> *curve : {&s.EnergyRaw,
-                                &s.InitialEnergy,
-                                &s.InitialMu,
-                                &s.InitialMuDer,
-                                &s.I0,
-                                &s.I1,
-                                &s.DeconvInput,
-                                &s.Energy,
-                                &s.Preedge,
-                                &s.Mu,
-                                &s.MuDer,
-                                &s.MuDer2,
-                                &s.RefCurve,
-                                &s.RefCurveDer,
-                                &s.BaseLineCurve,
-                                &s.FitCurve,
-                                &s.FitDerCurve,
-                                &s.FitDer2Curve,
-                                &s.PCAorTargetCurve,
-                                &s.Params.CorrectionCurve})
+    // The deconvolution's curves go below; removing from them first does no harm.
+    for (Owned<Curve> *curve : PointCurves(s))
         if (*curve)
             removeElement(**curve, index, last);
     if (s.Params.PointFlags)

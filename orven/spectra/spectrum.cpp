@@ -119,4 +119,35 @@ int SpectrumList::indexOf(const Spectrum *s) const {
     return -1;
 }
 
+std::vector<Owned<Curve> *> PointCurves(Spectrum &s) {
+    return {&s.EnergyRaw,
+            &s.InitialEnergy,
+            &s.InitialMu,
+            &s.DeconvResult,
+            &s.InitialMuDer,
+            &s.I0,
+            &s.I1,
+            &s.DeconvInput,
+            &s.ConvOfDeconvMu,
+            &s.Energy,
+            &s.Preedge,
+            &s.Mu,
+            &s.MuDer,
+            &s.MuDer2,
+            &s.RefCurve,
+            &s.RefCurveDer,
+            &s.ConvOfDeconvWork,
+            &s.BaseLineCurve,
+            &s.FitCurve,
+            &s.FitDerCurve,
+            &s.FitDer2Curve,
+            &s.PCAorTargetCurve,
+            &s.Params.CorrectionCurve};
+}
+
+std::vector<const Owned<Curve> *> PointCurves(const Spectrum &s) {
+    std::vector<Owned<Curve> *> curves = PointCurves(const_cast<Spectrum &>(s));
+    return {curves.begin(), curves.end()};
+}
+
 } // namespace orven

@@ -180,6 +180,10 @@ void AdoptAsDefaults(Spectrum &defaults, const Spectrum &s);
 /// Sets RangeFirst/RangeLast from EMin/EMax and their automatic flags.
 void IndexRange(Spectrum &s);
 
+/// Every curve of `s` that holds one value per point, allocated or not, in a fixed order.
+std::vector<Owned<Curve> *> PointCurves(Spectrum &s);
+std::vector<const Owned<Curve> *> PointCurves(const Spectrum &s);
+
 /// The loaded spectra, in loading order; the user interface numbers them from 1.
 class SpectrumList {
 public:

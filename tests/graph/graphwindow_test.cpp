@@ -76,18 +76,8 @@ protected:
     }
     /// Opens the pop-up menu at `at` and clicks its item `text` (none: closes it).
     void chooseFromMenu(QPoint at, const QString &text) {
-        QTimer::singleShot(0, [text] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            for (QAction *action : menu->actions())
-                if (action->text() == text) {
-                    QTest::mouseClick(menu, Qt::LeftButton, {},
-                                      menu->actionGeometry(action).center());
-                    return;
-                }
-            menu->close();
-        });
-        QTest::mouseClick(&view(), Qt::RightButton, {}, at);
+        gui_test::withPopUpMenu([&] { QTest::mouseClick(&view(), Qt::RightButton, {}, at); }, {},
+                                text);
     }
     std::string setting(const char *section, const char *key) {
         return platform::ReadProfileString(settings, section, key, "(missing)");
@@ -273,15 +263,13 @@ TEST_F(GraphWindowTest, TheZoomAxisItemsAppearWithARightAxisAndChooseTheAxesZoom
     open();
     showList();
     QStringList items;
-    QTimer::singleShot(0, [&items] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction *a : menu->actions())
-            if (!a->isSeparator())
-                items << a->text();
-        menu->close();
-    });
-    QTest::mouseClick(&view(), Qt::RightButton, {}, inPlot(30, 30));
+    gui_test::withPopUpMenu(
+        [&] { QTest::mouseClick(&view(), Qt::RightButton, {}, inPlot(30, 30)); },
+        [&items](QMenu &menu) {
+            for (QAction *a : menu.actions())
+                if (!a->isSeparator())
+                    items << a->text();
+        });
     EXPECT_EQ(items, QStringList({"Maximize view", "Extend Y by 25%", "Show legend",
                                   "Save picture…", "Copy picture"}));
 

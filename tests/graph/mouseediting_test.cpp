@@ -56,22 +56,8 @@ protected:
     /// Opens the pop-up menu at `at` with a right click; `inspect` sees it, then the item
     /// `text` is chosen (none: the menu closes).
     void withMenu(QPoint at, const std::function<void(QMenu &)> &inspect, const QString &text) {
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            shown = true;
-            inspect(*menu);
-            for (QAction *action : menu->actions())
-                if (action->text() == text && action->isEnabled()) {
-                    QTest::mouseClick(menu, Qt::LeftButton, {},
-                                      menu->actionGeometry(action).center());
-                    return;
-                }
-            menu->close();
-        });
-        QTest::mouseClick(&view(), Qt::RightButton, {}, at);
-        EXPECT_TRUE(shown) << "the menu opened";
+        gui_test::withPopUpMenu([&] { QTest::mouseClick(&view(), Qt::RightButton, {}, at); },
+                                inspect, text);
     }
     void choose(const QString &text) {
         withMenu(

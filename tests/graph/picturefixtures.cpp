@@ -103,19 +103,18 @@ SvgContents readSvg(const QByteArray &svg) {
 }
 
 void chooseFromMenu(QWidget *view, QPoint at, const QString &text) {
-    QTimer::singleShot(0, [text] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction *action : menu->actions())
-            if (action->text() == text) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                return;
-            }
-        ADD_FAILURE() << "no menu item " << text.toStdString();
-        menu->close();
-    });
-    QTest::mousePress(view, Qt::RightButton, {}, at);
-    QTest::mouseRelease(view, Qt::RightButton, {}, at);
+    bool found = false;
+    gui_test::withPopUpMenu(
+        [&] {
+            QTest::mousePress(view, Qt::RightButton, {}, at);
+            QTest::mouseRelease(view, Qt::RightButton, {}, at);
+        },
+        [&](QMenu &menu) {
+            for (QAction *action : menu.actions())
+                found = found || action->text() == text;
+        },
+        text);
+    EXPECT_TRUE(found) << "no menu item " << text.toStdString();
 }
 
 void whenPictureDialogOpens(std::function<void(PictureDialog &)> act) {

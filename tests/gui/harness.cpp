@@ -2,7 +2,9 @@
 
 #include "shell/startup.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -66,6 +68,29 @@ QWidget *findControl(QWidget *window, int id) {
     if (!w)
         ADD_FAILURE() << "no control " << id << " in " << window->objectName().toStdString();
     return w;
+}
+
+bool withPopUpMenu(const std::function<void()> &open, const std::function<void(QMenu &)> &inspect,
+                   const QString &text) {
+    bool shown = false;
+    // The menu runs its own event loop: it is handled from there, once it is up.
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        shown = true;
+        if (inspect)
+            inspect(*menu);
+        for (QAction *action : menu->actions())
+            if (!text.isEmpty() && action->text() == text && action->isEnabled()) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        menu->close();
+    });
+    open();
+    EXPECT_TRUE(shown) << "no pop-up menu was shown";
+    return shown;
 }
 
 void click(QWidget *w, QPoint at) {

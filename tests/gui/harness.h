@@ -16,8 +16,11 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+class QMenu;
 
 namespace orven {
 struct AppState;
@@ -45,6 +48,12 @@ void moveMouse(QWidget *w, QPoint at);
 void typeText(QWidget *w, const QString &text);
 /// A key press and release; with `autoRepeat` the press is marked as the keyboard's repeat.
 void keyPress(QWidget *w, Qt::Key key, bool autoRepeat = false);
+
+/// Runs `open` (a right click, a button that opens a menu); `inspect` sees the pop-up menu it
+/// shows, then the menu's enabled item `text` is clicked (none, or no such item: the menu is
+/// closed). False, with a test failure, when no menu was shown.
+bool withPopUpMenu(const std::function<void()> &open,
+                   const std::function<void(QMenu &)> &inspect = {}, const QString &text = {});
 
 /// Records every message box shown while it lives, through the platform layer or as a
 /// QMessageBox of Qt's own: boxes of the platform are answered from the queue of

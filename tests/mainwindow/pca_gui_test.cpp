@@ -93,24 +93,14 @@ protected:
     std::vector<ShownItem> openMenu(const QString &choose = {}) {
         std::vector<ShownItem> items;
         QPoint openedAt(-1, -1);
-        QTimer::singleShot(0, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            openedAt = menu->pos();
-            QAction *chosen = nullptr;
-            for (QAction *action : menu->actions()) {
-                items.push_back({action->text(), action->isChecked()});
-                if (action->text() == choose)
-                    chosen = action;
-            }
-            if (chosen)
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
-            else
-                menu->close();
-        });
         QAbstractButton *components = button(id::PCAComponents);
-        clickButton(id::PCAComponents);
+        gui_test::withPopUpMenu([&] { clickButton(id::PCAComponents); },
+                                [&](QMenu &menu) {
+                                    openedAt = menu.pos();
+                                    for (QAction *action : menu.actions())
+                                        items.push_back({action->text(), action->isChecked()});
+                                },
+                                choose);
         EXPECT_EQ(openedAt, components->mapToGlobal(components->rect().bottomLeft()));
         return items;
     }

@@ -122,29 +122,7 @@ inline std::unique_ptr<Spectrum> MakeSpectrum(const std::vector<double> &e,
 /// Every curve of a spectrum that exists, for comparing states.
 inline std::vector<Curve> CurvesOf(const Spectrum &s) {
     std::vector<Curve> curves;
-    for (const Owned<Curve> *c : {&s.EnergyRaw,
-                                  &s.InitialEnergy,
-                                  &s.InitialMu,
-                                  &s.DeconvResult,
-                                  &s.InitialMuDer,
-                                  &s.I0,
-                                  &s.I1,
-                                  &s.DeconvInput,
-                                  &s.ConvOfDeconvMu,
-                                  &s.Energy,
-                                  &s.Preedge,
-                                  &s.Mu,
-                                  &s.MuDer,
-                                  &s.MuDer2,
-                                  &s.RefCurve,
-                                  &s.RefCurveDer,
-                                  &s.ConvOfDeconvWork,
-                                  &s.BaseLineCurve,
-                                  &s.FitCurve,
-                                  &s.FitDerCurve,
-                                  &s.FitDer2Curve,
-                                  &s.PCAorTargetCurve,
-                                  &s.Params.CorrectionCurve})
+    for (const Owned<Curve> *c : PointCurves(s))
         if (*c)
             curves.push_back(**c);
     return curves;

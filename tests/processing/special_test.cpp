@@ -243,8 +243,9 @@ TEST_F(SpecialSpectra, FormingOnlyWhatChangedGivesWhatFormingEverythingGives) {
             ASSERT_EQ(*kept.Mu, *formed.Mu) << "step " << step << ", spectrum " << i + 1;
             ASSERT_EQ(*kept.Energy, *formed.Energy) << "step " << step << ", spectrum " << i + 1;
             ASSERT_EQ(kept.Params.WorkLast, formed.Params.WorkLast);
-            if (&kept != &s)
+            if (&kept != &s) {
                 ASSERT_EQ(*kept.MuDer, *formed.MuDer) << "step " << step << ", spectrum " << i + 1;
+            }
         }
     }
     EXPECT_TRUE(messages.requests.empty()) << messages.texts().front();
