@@ -25,6 +25,15 @@ constexpr double StepBound = 100;
 // Runs of lmder from the best point so far, while each lowers the sum of squares by this much.
 constexpr int Restarts = 20;
 constexpr double RestartGain = 1e-10;
+// lmder scales each variable by its column of the Jacobian, so a variable that hardly moves the
+// residuals (a rate whose exponential has died out over the data) may be sent a billion times
+// its size in one step. Such a point says nothing about the fit, and the formulas' functions
+// may give a finite but meaningless curve there (an exponential beyond its range is 0): a trial
+// point that moves a variable by more than this many times its size (at least 1) is not evaluated
+// but answered with residuals of `Unreachable`, which lmder rejects as no reduction, shrinking
+// its step.
+constexpr double FarStep = 10;
+constexpr double Unreachable = 1e100;
 
 class Refinement {
 public:
@@ -44,6 +53,8 @@ private:
     /// Evaluates vertex 0 at the variables `u`; the residuals into `out` when given.
     bool evaluate(const std::vector<double> &u, double *out);
     void setVertex(const std::vector<double> &u);
+    /// Whether the trial point `u` moves a variable too far from lmder's current point.
+    bool tooFar(const std::vector<double> &u) const;
     void showIteration();
     /// lmder from the variables `x`, again from where it ended while that lowers the squares.
     void descend(std::vector<double> x);
@@ -57,6 +68,7 @@ private:
     std::vector<double> m_start;        // the row values the run began with
     std::vector<double> m_simplexPoint; // column 0 as the simplex left it
     std::vector<double> m_best;         // the variables of the best point evaluated
+    std::vector<double> m_current;      // lmder's current point (where it takes the Jacobian)
     double m_negligible = 0; // of the Jacobian: a share of the size of the compared curve
     double m_bestSquares = std::numeric_limits<double>::infinity();
     double m_bestR = 0;
@@ -91,6 +103,13 @@ bool Refinement::evaluate(const std::vector<double> &u, double *out) {
     return true;
 }
 
+bool Refinement::tooFar(const std::vector<double> &u) const {
+    for (size_t k = 0; k < u.size(); ++k)
+        if (std::fabs(u[k] - m_current[k]) > FarStep * std::max(std::fabs(m_current[k]), 1.0))
+            return true;
+    return false;
+}
+
 void Refinement::showIteration() {
     ++m_out.iterations;
     m_run.host.setRText(FixedText(m_bestR, 7));
@@ -108,8 +127,14 @@ int Refinement::step(int m, int n, const double *x, double *fvec, double *fjac, 
         return -1;
     }
     const std::vector<double> u(x, x + n);
-    if (iflag == 1)
+    if (iflag == 1) {
+        if (tooFar(u)) {
+            std::fill_n(fvec, m, Unreachable);
+            return 0;
+        }
         return evaluate(u, fvec) ? 0 : -1;
+    }
+    m_current = u;
     std::vector<double> jacobian(static_cast<size_t>(m) * static_cast<size_t>(n));
     const ResidualFunction residuals = [this](std::vector<double> &point, double *out) {
         return evaluate(point, out);
@@ -159,6 +184,7 @@ void Refinement::descend(std::vector<double> x) {
     // A run that ends in a narrow valley, its trust region shrunk and its scaling taken where it
     // began, often goes on when started afresh from where it ended.
     for (int run = 0; run < Restarts; ++run) {
+        m_current = x;
         const double before = m_bestSquares;
         int evaluations = 0, jacobians = 0;
         m_out.info = lmder(&Refinement::callback, this, m, n, x.data(), fvec.data(), fjac.data(), m,

@@ -27,12 +27,13 @@ struct RefinementOutcome {
 /// lmder started afresh where it ended while that still helps, so that the refinement never
 /// does worse than from the start alone or from the simplex alone. The free parameters are the
 /// variables (constant bounds kept by a transform, every other constraint applied at each
-/// evaluation); every point is evaluated in vertex 0. The labels follow the iterations
-/// ("iter k (LM)" and the R of the best point), and a stop request ends it with the best point
-/// found. That point is kept when its R is not larger than the simplex's, else the simplex's
-/// point is restored; either way vertex 0 is evaluated again, stored into the parameters and
-/// shown, and the display recalculated. Nothing is done (ran = false) without a free variable or
-/// with fewer points than variables.
+/// evaluation); every point is evaluated in vertex 0, except a trial point that moves a variable
+/// by more than ten times its size (at least 1), which lmder is made to refuse. The labels follow
+/// the iterations ("iter k (LM)" and the R of the best point), and a stop request ends it with
+/// the best point found. That point is kept when its R is not larger than the simplex's, else the
+/// simplex's point is restored; either way vertex 0 is evaluated again, stored into the parameters
+/// and shown, and the display recalculated. Nothing is done (ran = false) without a free variable
+/// or with fewer points than variables.
 RefinementOutcome RefineFit(const FitRun &run, const std::vector<double> &start = {});
 
 } // namespace orven

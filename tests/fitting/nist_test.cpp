@@ -5,10 +5,10 @@
 //
 // The simplex stops when the R of its simplex agree to 10^-6 %, which is what limits most of
 // its digits. Where it converges away from the certified minimum (Lanczos3 from both starts,
-// Eckerle4, MGH09 and Rat43 from start 1, where a step of 1 % hardly changes R) some figures
-// read 0: they pin nothing, as the measure cannot fall below 0. Every run, there or not, must
-// end no lower than the certified minimum of the sum of squares: a lower sum would be a fit the
-// data do not allow, a wrong evaluation.
+// Eckerle4, MGH09, MGH17 and Rat43 from start 1, where a step of 1 % hardly changes R) some
+// figures read 0: they pin nothing, as the measure cannot fall below 0. Every run, there or not,
+// must end no lower than the certified minimum of the sum of squares: a lower sum would be a fit
+// the data do not allow, a wrong evaluation.
 //
 // The refinement reaches the rounding of the residuals: 10 to 11 digits of the sum of squares,
 // 7 to 11 of the parameters. The benchmark `scripts/bench fitting` prints the same figures for
@@ -68,6 +68,7 @@ const Pinned Reached[] = {
     {"Rat43", 2, 3.4, {3.0, 1.5, 1.7, 1.4}, 10.7, 7.1},
     {"DanWood", 1, 3.7, {3.1, 3.4}, 10.7, 8.5},
     {"DanWood", 2, 3.7, {3.2, 3.4}, 10.7, 9.5},
+    {"MGH17", 1, 0.0, {0.0, 0.0, 0.0, 0.0, 0.0}, 10.7, 7.5},
 };
 
 std::string figures(const nist::Digits &d) {
@@ -121,19 +122,18 @@ INSTANTIATE_TEST_SUITE_P(BothStarts, NistMinimiser, ::testing::ValuesIn(Reached)
 // The refinement alone from each certified start, as it runs after the simplex from the start of
 // the fit: at least 6 digits of the sum of squares on every problem of lower and average
 // difficulty (10 and more today, pinned), and on the higher ones, where nothing is promised, the
-// digits it reaches today. Three figures are below 6 and pinned as they are:
-// - Lanczos1. Its residuals (1e-13) lie in the 13th digit of its observations, so rounding the
-//   observations to double moves its least-squares minimum: the data as a spectrum holds them
-//   (x and y in double) have their minimum at 1.42955e-25, 3.1 digits from the certified
-//   1.43079e-25, and no fit of them can do better; the rounding of the fitted curve to double
-//   moves the sum by some tenths of a digit more (2.7 and 3.1 reached). The parameters are
-//   right to 10 digits, and on the file's own numbers their sum of squares is the certified one
-//   to about 6 digits (the test after this one).
-// - MGH17 from start 1, where Levenberg–Marquardt ends in another valley (so does the simplex,
-//   far from the minimum: a sum of squares of 1.02 against 5.5e-5; a known failure of MINPACK on
-//   this start), the second exponential's rate at 3.07 against 0.022, which puts that term out of
-//   the data.
-// - BoxBOD from start 1, where it does too, and only the simplex before it finds the minimum.
+// digits it reaches today. Lanczos1's are below 6 and pinned as they are. Its residuals (1e-13)
+// lie in the 13th digit of its observations, so rounding the observations to double moves its
+// least-squares minimum: the data as a spectrum holds them (x and y in double) have their
+// minimum at 1.42955e-25, 3.1 digits from the certified 1.43079e-25, and no fit of them can do
+// better; the rounding of the fitted curve to double moves the sum by some tenths of a digit
+// more (2.7 and 3.1 reached). The parameters are right to 10 digits, and on the file's own
+// numbers their sum of squares is the certified one to about 6 digits (the test after this one).
+// MGH17 and BoxBOD from start 1 are cases of steps that lmder scales to many times a variable's
+// size, as the variable hardly moves the residuals there: they send a rate negative (MGH17's
+// first step from 2 to -1.7e9, BoxBOD's from 8.3 to -440), where the formula's exponential of a
+// large argument is 0, a finite curve better than the start and a plateau the run stayed on.
+// With such steps refused both reach the minimum.
 struct Alone {
     const char *name;
     int start;
@@ -153,14 +153,14 @@ const Alone RefinedAlone[] = {
     {"DanWood", 1, 10.7, 10.0}, {"DanWood", 2, 10.7, 9.5},  {"Misra1b", 1, 10.7, 8.4},
     {"Misra1b", 2, 10.7, 8.2},  {"Kirby2", 1, 10.7, 8.5},   {"Kirby2", 2, 10.7, 6.9},
     {"Hahn1", 1, 10.2, 6.5},    {"Hahn1", 2, 10.2, 7.1},    {"Nelson", 1, 10.6, 7.3},
-    {"Nelson", 2, 10.6, 7.1},   {"MGH17", 1, 0.0, 0.0},     {"MGH17", 2, 10.7, 7.1},
+    {"Nelson", 2, 10.6, 7.1},   {"MGH17", 1, 10.7, 7.5},    {"MGH17", 2, 10.7, 7.1},
     {"Lanczos1", 1, 2.8, 9.5},  {"Lanczos1", 2, 2.4, 9.5},  {"Lanczos2", 1, 9.5, 7.1},
     {"Lanczos2", 2, 9.6, 7.3},  {"Gauss3", 1, 10.6, 9.4},   {"Gauss3", 2, 10.6, 8.5},
     {"Misra1c", 1, 10.7, 7.2},  {"Misra1c", 2, 10.7, 9.5},  {"Misra1d", 1, 10.7, 7.8},
     {"Misra1d", 2, 10.7, 10.0}, {"Roszman1", 1, 10.7, 7.5}, {"Roszman1", 2, 10.7, 6.0},
     {"ENSO", 1, 10.7, 5.4},     {"ENSO", 2, 10.7, 5.3},     {"MGH09", 1, 10.7, 5.9},
     {"MGH09", 2, 10.7, 6.0},    {"Thurber", 1, 10.7, 6.4},  {"Thurber", 2, 10.7, 6.6},
-    {"BoxBOD", 1, 0.0, 0.0},    {"BoxBOD", 2, 10.1, 7.4},   {"Rat42", 1, 10.7, 9.3},
+    {"BoxBOD", 1, 10.1, 7.7},   {"BoxBOD", 2, 10.1, 7.4},   {"Rat42", 1, 10.7, 9.3},
     {"Rat42", 2, 10.7, 8.5},    {"MGH10", 1, 10.7, 8.0},    {"MGH10", 2, 10.7, 7.9},
     {"Eckerle4", 1, 10.3, 9.0}, {"Eckerle4", 2, 10.3, 8.6}, {"Rat43", 1, 10.7, 6.9},
     {"Rat43", 2, 10.7, 6.6},    {"Bennett5", 1, 10.6, 6.2}, {"Bennett5", 2, 10.7, 6.7},
