@@ -187,7 +187,7 @@ bool FitWorkspace::compute(int vertex, double &r, double &chi2) {
         else
             succeeded = false;
     }
-    if (p.FitNormalize >= 1)
+    if (p.fitNormalized())
         Normalize(s, fit, true);
     CentralDifferences(energies, fit, fitDer, work, DerivativeEnds::CopyNeighbour);
     CentralDifferences(energies, fitDer, fitDer2, work, DerivativeEnds::Zero);

@@ -83,7 +83,10 @@ FormView::FormView(QWidget &window, QWidget &form, FormLoader &loader,
 FormView::~FormView() = default;
 
 QWidget *FormView::control(int id) const {
-    return m_form.findChild<QWidget *>(QStringLiteral("id%1").arg(id));
+    QPointer<QWidget> &found = m_controls[id];
+    if (!found)
+        found = m_form.findChild<QWidget *>(QStringLiteral("id%1").arg(id));
+    return found;
 }
 
 std::string FormView::text(int id) const {

@@ -5,9 +5,11 @@
 #include "mainview.h"
 #include "ownerdrawn.h"
 
+#include <QPointer>
 #include <QProxyStyle>
 
 #include <functional>
+#include <unordered_map>
 
 class FormLoader;
 struct GuiResources;
@@ -76,6 +78,8 @@ private:
     Poster m_post;
     OwnerDrawnControls m_ownerDrawn;
     ScrollingMenuStyle m_menuStyle;
+    /// The controls found so far: a running fit writes its fields at every iteration.
+    mutable std::unordered_map<int, QPointer<QWidget>> m_controls;
 };
 
 } // namespace orven::mainwindow

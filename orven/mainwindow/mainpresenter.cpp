@@ -161,7 +161,7 @@ void MainPresenter::showParameters() {
     m_view.setChecked(id::SubtractBaseLine, p.vis_baseline_subtr);
     m_view.setChecked(id::Fitting, p.Fitting > 0);
     m_view.setChecked(id::FitConvolve, p.FitConv > 0);
-    m_view.setChecked(id::FitNormalize, p.FitNormalize != 0);
+    m_view.setChecked(id::FitNormalize, p.fitNormalized());
     m_view.setChecked(id::ShowI0, p.vis_i0);
     m_view.setChecked(id::ShowI1, p.vis_i1);
     m_view.setChecked(id::ShowMu, p.vis_mu);

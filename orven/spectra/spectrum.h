@@ -105,6 +105,9 @@ struct SpectrumParams {
 
     LineSpec &style(Style s) { return styles[static_cast<size_t>(s)]; }
     const LineSpec &style(Style s) const { return styles[static_cast<size_t>(s)]; }
+    /// The fit is normalized to unity only with its spectrum: while the spectrum is not, the box
+    /// of the fit's normalization cannot be changed, and a kept FitNormalize must not act.
+    bool fitNormalized() const { return FitNormalize >= 1 && Normalize >= 1; }
 
     bool operator==(const SpectrumParams &) const = default;
 };

@@ -137,12 +137,13 @@ TEST_F(Workspace, DerivativesOfTheFitAreSmoothedAsThoseOfMu) {
 
 TEST_F(Workspace, NormalizationOfTheFitFollowsItsOwnKind) {
     // fit = 3E on E = 1 … 10: its maximum is 30, its value at E = 5 is 15, its mean over
-    // 7 … 9 is 24. The fit's kind is FitNormalize, whatever the spectrum's Normalize says.
+    // 7 … 9 is 24. The fit's kind is FitNormalize, whatever kind the spectrum's Normalize
+    // names; a spectrum that is not normalized (Normalize < 1) leaves its fit as it is.
     struct Row {
         int16_t normalize, fitNormalize;
         double divisor;
     };
-    for (const Row row : {Row{3, 3, 30}, Row{3, 2, 15}, Row{2, 3, 30}, Row{-1, 1, 24},
+    for (const Row row : {Row{3, 3, 30}, Row{3, 2, 15}, Row{2, 3, 30}, Row{-1, 1, 1}, Row{-3, 3, 1},
                           Row{1, -3, 1}, Row{3, 0, 1}}) {
         Spectrum &s = fitted(FitSpectrum(
             EvenEnergies(1, 1, 10), [](double e) { return e / 10; }, "a*E"));

@@ -135,6 +135,19 @@ protected:
                    ? shown.section(QLatin1Char(' '), 1, 1).toInt()
                    : 0;
     }
+    /// The files at `paths` dragged onto the main window and dropped there.
+    void drop(const QStringList &paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls << QUrl::fromLocalFile(path);
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        QDropEvent dropped(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &dropped);
+    }
     void setRefine(bool on) {
         if (control<QAbstractButton>(window.get(), id::FitRefine)->isChecked() != on)
             clickId(id::FitRefine);
@@ -266,14 +279,7 @@ TEST_F(FittingTest, RemoveADropAndClosingWaitForTheRunningFit) {
         if (!running() || !text(id::FitIteration).startsWith(QStringLiteral("iter ")))
             return false;
         window->presenter().view().postCommand(id::Remove, gui::Clicked);
-        QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(QStringLiteral(ORVEN_SOURCE_DIR) +
-                                          QStringLiteral("/examples/cu_oxide_synthetic_mu.dat"))});
-        QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton,
-                              Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &enter);
-        QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window.get(), &drop);
+        drop({QStringLiteral(ORVEN_SOURCE_DIR "/examples/cu_oxide_synthetic_mu.dat")});
         window->close();
         visibleAfterClose = window->isVisible();
         // The queued Remove comes with the next polls, and is to find the run still going.
@@ -452,6 +458,49 @@ TEST_F(FittingTest, StatisticsFollowsTheSpectrumAndClosesWhenItIsRemoved) {
     EXPECT_EQ(app.Spectra.count(), 3);
     EXPECT_EQ(statistics->dialog(), nullptr);
     QApplication::processEvents();
+}
+
+// Measured spectra: each fitted to convergence through "Start", then "Statistics..." evaluates
+// the fit of the spectrum shown, with unknown errors and every error column filled.
+TEST_F(FittingTest, MeasuredSpectraAreFittedAndEvaluatedOneAfterTheOther) {
+    const QString xas = QStringLiteral(ORVEN_SHARED_DATA "/xas/");
+    const QStringList files = {xas + "Fe2O3_rt_01.xdi", xas + "cu_metal_rt.xdi"};
+    for (const QString &file : files)
+        if (!fs::exists(file.toStdString()))
+            GTEST_SKIP() << "shared data not found: " << file.toStdString();
+    drop(files);
+    ASSERT_EQ(app.Spectra.count(), 6);
+    setRefine(true);
+    // A line through the middle of each spectrum's range, so that its two parameters are
+    // nearly independent and the runs short.
+    const QStringList lines = {QStringLiteral("a+b*(E-7500)"), QStringLiteral("a+b*(E-9450)")};
+    for (int number : {5, 6}) {
+        window->presenter().selectSpectrum(number);
+        fitWith(lines[number - 5], {"0.5", "0.001"});
+        // Normalized to unity a straight line keeps only its slope over its height: a and b
+        // would not be told apart.
+        if (control<QAbstractButton>(window.get(), id::FitNormalize)->isChecked())
+            clickId(id::FitNormalize);
+        clickId(id::FitStart);
+        EXPECT_EQ(text(id::FitStart), QStringLiteral("Start"));
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^\\d+\\.\\d{7}$")).match(text(id::FitR)).hasMatch())
+            << text(id::FitR).toStdString();
+        clickId(id::Statistics);
+        orven::fittingui::StatisticsDialog *dialog = window->fitDialogs().statistics()->dialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->spectrum(), app.CurrentSpectrum);
+        const orven::SpectrumParams &p = current().Params;
+        const int nu = p.WorkLast - p.WorkFirst + 1 - 2;
+        EXPECT_EQ(control<QLabel>(dialog, 719)->text(), QString::number(nu)) << number;
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d{8}$"))
+                        .match(control<QLabel>(dialog, 720)->text())
+                        .hasMatch())
+            << control<QLabel>(dialog, 720)->text().toStdString();
+        for (const orven::StatisticsEntry &e : dialog->statistics().table().entries())
+            EXPECT_GT(e.error(orven::ErrorKind::Independent), 0) << e.name << " of " << number;
+    }
+    EXPECT_TRUE(messages.boxes.empty()) << ::testing::PrintToString(messages.texts());
 }
 
 // Each formula field with its "ok": a text of more than 255 bytes is refused, not cut.
