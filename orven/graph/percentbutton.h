@@ -21,6 +21,9 @@ public:
 protected:
     bool sunkenLook() const override { return relativeStep() || isDown(); }
     void nextCheckState() override {}
+
+private:
+    void describe(bool relative);
 };
 
 } // namespace orven::graph

@@ -170,6 +170,9 @@ TEST(PercentButton, SunkenWhileTheStepIsRelativeOrWhilePressed) {
     EXPECT_TRUE(looksSunken(&b));
     EXPECT_EQ(accessibleName(&b), QStringLiteral("step in percent, on"));
     EXPECT_EQ(accessibleRole(&b), QAccessible::CheckBox);
+    // Set as any button's state is, as the main window's view sets it.
+    b.setChecked(false);
+    EXPECT_EQ(accessibleName(&b), QStringLiteral("step in percent, off"));
 }
 
 TEST(KnotLegend, DrawsAGluedAndAFreeMarkerForTheBaseLineWidth) {
