@@ -360,6 +360,8 @@ void MIRLOTGraph::showMenu(QPoint at) {
 }
 
 void MIRLOTGraph::runMenu(QMenu &menu, QPoint at) {
-    if (QAction *picked = menu.exec(m_view->mapToGlobal(at)))
+    // The menu opens a little up and left of the mouse, its first item under it; Qt keeps it on
+    // the screen near an edge.
+    if (QAction *picked = menu.exec(m_view->mapToGlobal(at) - QPoint(20, 5)))
         command(picked->data().toInt());
 }

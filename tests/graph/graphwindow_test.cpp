@@ -263,15 +263,19 @@ TEST_F(GraphWindowTest, TheZoomAxisItemsAppearWithARightAxisAndChooseTheAxesZoom
     open();
     showList();
     QStringList items;
+    QPoint openedAt;
     gui_test::withPopUpMenu(
         [&] { QTest::mouseClick(&view(), Qt::RightButton, {}, inPlot(30, 30)); },
-        [&items](QMenu &menu) {
+        [&](QMenu &menu) {
+            openedAt = menu.pos();
             for (QAction *a : menu.actions())
                 if (!a->isSeparator())
                     items << a->text();
         });
     EXPECT_EQ(items, QStringList({"Maximize view", "Extend Y by 25%", "Show legend",
                                   "Save picture…", "Copy picture"}));
+    EXPECT_EQ(openedAt, view().mapToGlobal(inPlot(30, 30)) - QPoint(20, 5))
+        << "a little up and left of the mouse";
 
     s.MuDer.emplace(curveOf(s, [](double e) { return 100 - e; }));
     s.Params.vis_muDer = true;
