@@ -404,8 +404,8 @@ int processFile(TemplateWorker &worker, const TemplateWork &work, size_t index) 
 
 // The files of the run on `jobs` threads of their own, one job too. Each file's messages are
 // kept and written, with the progress, in the order of the files; the number of output files
-// written. (The modules keep caches for each thread that uses them, which are to end with their
-// thread while the modules are loaded.)
+// written. (The formula module keeps caches for each thread that uses it, which are to end with
+// their thread while the module is loaded.)
 int processFiles(const AppState &app, const TemplateWork &work, int jobs, BatchStreams &streams) {
     const size_t count = work.options.files.size();
     std::vector<MessageLog::Capture> captures(count);
