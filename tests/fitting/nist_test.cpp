@@ -166,6 +166,28 @@ const Alone RefinedAlone[] = {
     {"Rat43", 2, 10.7, 6.6},    {"Bennett5", 1, 10.6, 6.2}, {"Bennett5", 2, 10.7, 6.7},
 };
 
+namespace {
+
+// The problem's spectrum (appended to `spectra`) refined by Levenberg–Marquardt alone from
+// certified start `start`, without a message.
+Spectrum &refinedAlone(const nist::Problem &p, int start, SpectrumList &spectra) {
+    const std::vector<double> &from = start == 1 ? p.start1 : p.start2;
+    spectra.append(nist::MakeSpectrum(p, from));
+    Spectrum &s = spectra.at(spectra.count() - 1);
+    FittingHost host;
+    FitWorkspace workspace;
+    ConstraintSet constraints;
+    workspace.rebuild(s, spectra, nullptr);
+    MessageRecorder messages;
+    const RefinementOutcome refined =
+        RefineFit({s, spectra, host, workspace, constraints, 0}, from);
+    EXPECT_TRUE(refined.ran);
+    EXPECT_TRUE(messages.requests.empty());
+    return s;
+}
+
+} // namespace
+
 class NistRefinement : public FittingTest, public ::testing::WithParamInterface<Alone> {};
 
 TEST_P(NistRefinement, ReachesItsDigitsFromTheCertifiedStart) {
@@ -173,19 +195,8 @@ TEST_P(NistRefinement, ReachesItsDigitsFromTheCertifiedStart) {
     const std::optional<nist::Problem> p = nist::Read(pinned.name);
     if (!p)
         GTEST_SKIP() << "no NIST data in " << nist::Directory();
-    const std::vector<double> &start = pinned.start == 1 ? p->start1 : p->start2;
     SpectrumList spectra;
-    spectra.append(nist::MakeSpectrum(*p, start));
-    Spectrum &s = spectra.at(0);
-    FittingHost host;
-    FitWorkspace workspace;
-    ConstraintSet constraints;
-    workspace.rebuild(s, spectra, nullptr);
-    MessageRecorder messages;
-    const RefinementOutcome refined =
-        RefineFit({s, spectra, host, workspace, constraints, 0}, start);
-    EXPECT_TRUE(refined.ran);
-    EXPECT_TRUE(messages.requests.empty());
+    Spectrum &s = refinedAlone(*p, pinned.start, spectra);
     const nist::Digits d = nist::DigitsOf(*p, s);
     EXPECT_GE(nist::ResidualSumOfSquares(s),
               p->residualSumOfSquares * (1 - 1e-10) - nist::RoundingOfSquares(*p))
@@ -212,16 +223,8 @@ TEST_F(FittingTest, Lanczos1RefinedIsTheCertifiedMinimum) {
         GTEST_SKIP() << "no NIST data in " << nist::Directory();
     const nist::ExtendedModel &model = nist::ExtendedModelOf(p->name);
     for (int start = 1; start <= 2; ++start) {
-        const std::vector<double> &from = start == 1 ? p->start1 : p->start2;
         SpectrumList spectra;
-        spectra.append(nist::MakeSpectrum(*p, from));
-        Spectrum &s = spectra.at(0);
-        FittingHost host;
-        FitWorkspace workspace;
-        ConstraintSet constraints;
-        workspace.rebuild(s, spectra, nullptr);
-        MessageRecorder messages;
-        RefineFit({s, spectra, host, workspace, constraints, 0}, from);
+        const Spectrum &s = refinedAlone(*p, start, spectra);
         std::vector<nist::Real> b;
         for (const FitParameter &parameter : *s.Params.FitParameters)
             b.push_back(parameter.value);
