@@ -291,11 +291,8 @@ void MainCommands::smoothReference(int, int code) {
 }
 
 void MainCommands::showReference(int, int code) {
-    if (!clicked(code))
-        return;
-    params().vis_ref = view().isChecked(id::ShowRef);
-    view().setEnabled(id::RefStyle, params().vis_ref);
-    invalidateGraph();
+    if (clicked(code))
+        toggleCurve(params().vis_ref, id::ShowRef, id::RefStyle, true);
 }
 
 void MainCommands::showReferenceDerivative(int, int code) {
@@ -345,11 +342,8 @@ void MainCommands::startDeconvolution(int, int code) {
 }
 
 void MainCommands::showConvOfDeconv(int, int code) {
-    if (!clicked(code))
-        return;
-    params().vis_convOfDeconv = view().isChecked(id::ShowConvOfDeconv);
-    view().setEnabled(id::ConvOfDeconvStyle, params().vis_convOfDeconv);
-    invalidateGraph();
+    if (clicked(code))
+        toggleCurve(params().vis_convOfDeconv, id::ShowConvOfDeconv, id::ConvOfDeconvStyle, true);
 }
 
 void MainCommands::newGrid(int, int code) {
@@ -509,11 +503,9 @@ void MainCommands::correctionFormula(int, int code) {
 }
 
 void MainCommands::showCorrection(int, int code) {
-    if (!clicked(code))
-        return;
-    params().vis_corr = view().isChecked(id::ShowCorrection);
-    view().setEnabled(id::CorrectionStyle, params().muCorr > 0 && params().vis_corr);
-    invalidateGraph();
+    if (clicked(code))
+        toggleCurve(params().vis_corr, id::ShowCorrection, id::CorrectionStyle,
+                    params().muCorr > 0);
 }
 
 void MainCommands::normalize(int, int code) {
@@ -672,6 +664,12 @@ void MainCommands::fitting(int id, int code) {
 }
 
 // Shared steps.
+
+void MainCommands::toggleCurve(bool &shown, int box, int style, bool styleUsable) {
+    shown = view().isChecked(box);
+    view().setEnabled(style, styleUsable && shown);
+    invalidateGraph();
+}
 
 void MainCommands::invalidateGraph() {
     if (m_p.graph().exists())

@@ -83,6 +83,9 @@ private:
     bool chooseCorrectionFile();
     void takeCorrectionFile(const std::string &path);
     void computeCorrection();
+    /// A curve's check box `box`: `shown` follows it, its style button `style` is usable while it
+    /// is shown (and `styleUsable`), and the graph is repainted.
+    void toggleCurve(bool &shown, int box, int style, bool styleUsable);
     void invalidateGraph();
     Spectrum &s() { return m_p.current(); }
     SpectrumParams &params() { return m_p.current().Params; }

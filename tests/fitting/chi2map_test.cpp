@@ -268,23 +268,34 @@ TEST(ChooseAxis, MovesOnFromTheOtherAxisParameter) {
     EXPECT_EQ(ChooseAxis(3, 3, 4), 0); // from the last to the first
 }
 
+// The least-squares straight line with its statistics evaluated, unknown errors.
+class EvaluatedLine : public FittingTest {
+protected:
+    void SetUp() override {
+        FittingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        spectra.append(FitSpectrum(LineEnergies(), LineData, "a+b*E"));
+        AddParameter(s(), 'a', line.a, 1e-3, true);
+        AddParameter(s(), 'b', line.b, 1e-3, true);
+        workspace.rebuild(s(), spectra, nullptr);
+        statistics.open(workspace, constraints);
+        statistics.refresh(workspace, constraints, "");
+        ASSERT_TRUE(statistics.evaluate({s(), spectra, workspace, constraints, nullptr, "0", {}}));
+    }
+    Spectrum &s() { return spectra.at(0); }
+
+    const LineFit line = LeastSquaresLine();
+    SpectrumList spectra;
+    FitWorkspace workspace;
+    ConstraintSet constraints;
+    Statistics statistics;
+};
+
 // The correlation the table and the correlation-matrix file show is the one the map of the two
 // parameters of a straight line shows: that of the least-squares estimates, negative here (the
 // map, cut at four standard deviations, loses some 2e-4 of it).
-TEST_F(FittingTest, TheMapAndTheTableAgreeOnTheCorrelation) {
-    const LineFit line = LeastSquaresLine();
-    SpectrumList spectra;
-    spectra.append(FitSpectrum(LineEnergies(), LineData, "a+b*E"));
-    Spectrum &s = spectra.at(0);
-    AddParameter(s, 'a', line.a, 1e-3, true);
-    AddParameter(s, 'b', line.b, 1e-3, true);
-    FitWorkspace workspace;
-    ConstraintSet constraints;
-    workspace.rebuild(s, spectra, nullptr);
-    Statistics statistics;
-    statistics.open(workspace, constraints);
-    statistics.refresh(workspace, constraints, "");
-    ASSERT_TRUE(statistics.evaluate({s, spectra, workspace, constraints, nullptr, "0", {}}));
+TEST_F(EvaluatedLine, TheMapAndTheTableAgreeOnTheCorrelation) {
     const CurvatureTable &t = statistics.table();
     ASSERT_TRUE(t.cell(1, 2).defined);
     const std::optional<MapRanges> ranges = ComputeMapRanges(t, 0, 1);
@@ -301,20 +312,7 @@ TEST_F(FittingTest, TheMapAndTheTableAgreeOnTheCorrelation) {
 
 // At the least-squares line χ² is exactly its quadratic form: the exact map is the decomposed
 // one.
-TEST_F(FittingTest, TheExactMapOfALinearModelIsTheDecomposedOne) {
-    const LineFit line = LeastSquaresLine();
-    SpectrumList spectra;
-    spectra.append(FitSpectrum(LineEnergies(), LineData, "a+b*E"));
-    Spectrum &s = spectra.at(0);
-    AddParameter(s, 'a', line.a, 1e-3, true);
-    AddParameter(s, 'b', line.b, 1e-3, true);
-    FitWorkspace workspace;
-    ConstraintSet constraints;
-    workspace.rebuild(s, spectra, nullptr);
-    Statistics statistics;
-    statistics.open(workspace, constraints);
-    statistics.refresh(workspace, constraints, "");
-    ASSERT_TRUE(statistics.evaluate({s, spectra, workspace, constraints, nullptr, "0", {}}));
+TEST_F(EvaluatedLine, TheExactMapOfALinearModelIsTheDecomposedOne) {
     const CurvatureTable &t = statistics.table();
     const std::optional<MapRanges> ranges = ComputeMapRanges(t, 0, 1);
     ASSERT_TRUE(ranges);
@@ -335,7 +333,7 @@ TEST_F(FittingTest, TheExactMapOfALinearModelIsTheDecomposedOne) {
         EXPECT_NEAR(exact.chi2[c], decomposed.chi2[c], 1e-6 * decomposed.chi2[c]) << c;
     EXPECT_NEAR(*exact.correlation, *decomposed.correlation, 1e-6);
     // Vertex 0 is evaluated again at the end: the curves show the fitted point.
-    EXPECT_NEAR((*s.FitCurve)[4], line.a + 4 * line.b, 1e-12);
+    EXPECT_NEAR((*s().FitCurve)[4], line.a + 4 * line.b, 1e-12);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -152,10 +153,38 @@ inline double ParameterValue(const Spectrum &s, char letter) {
     return std::nan("");
 }
 
+/// 2E + 1 with a fixed ripple, so that the best straight line leaves residuals: near its minimum
+/// R is then smooth, as with measured data.
+inline double RippledLine(double e) {
+    return 2 * e + 1 + 0.3 * std::sin(7 * e);
+}
+
 /// Binds the modules before each test.
 class FittingTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(BindFittingModules()) << "the modules in " ORVEN_BIN_DIR; }
+};
+
+/// A fitting group over a spectrum list of its own and a recording host, with its messages and
+/// bell recorded.
+class FittingGroupTest : public FittingTest {
+protected:
+    /// Appends `s` and makes it the group's spectrum.
+    Spectrum &add(std::unique_ptr<Spectrum> s) {
+        spectra.append(std::move(s));
+        Spectrum &added = spectra.at(spectra.count() - 1);
+        group.setSpectrum(&added);
+        return added;
+    }
+    void constrain(const std::string &text) {
+        ASSERT_TRUE(group.constraints().accept(text, nullptr)) << text;
+    }
+
+    SpectrumList spectra;
+    RecordingFittingHost host;
+    FittingGroup group{spectra, host};
+    MessageRecorder messages;
+    BellCounter bell;
 };
 
 } // namespace orven::testing

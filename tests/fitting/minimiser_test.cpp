@@ -9,44 +9,18 @@
 using namespace orven;
 using namespace orven::testing;
 
-namespace {
-
-// 2E + 1 with a fixed ripple, so that the best straight line leaves residuals: near its minimum
-// R is then smooth, as with measured data.
-double rippledLine(double e) {
-    return 2 * e + 1 + 0.3 * std::sin(7 * e);
-}
-
-} // namespace
-
-class Minimiser : public FittingTest {
+class Minimiser : public FittingGroupTest {
 protected:
-    /// Makes `s` the current spectrum of the fitting group.
-    Spectrum &current(std::unique_ptr<Spectrum> s) {
-        spectra.append(std::move(s));
-        Spectrum &added = spectra.at(spectra.count() - 1);
-        group.setSpectrum(&added);
-        return added;
-    }
     FitOutcome start() {
         const std::optional<FitOutcome> outcome = group.startButton();
         EXPECT_TRUE(outcome.has_value());
         EXPECT_EQ(host.caption, "Start") << "the end of a run turns the caption back";
         return outcome.value_or(FitOutcome::NothingFree);
     }
-    void constrain(const std::string &text) {
-        ASSERT_TRUE(group.constraints().accept(text, nullptr)) << text;
-    }
-
-    SpectrumList spectra;
-    RecordingFittingHost host;
-    FittingGroup group{spectra, host};
-    MessageRecorder messages;
-    BellCounter bell;
 };
 
 TEST_F(Minimiser, OnlyConstrainedParametersEndStartAtOnce) {
-    Spectrum &s = current(FitSpectrum(
+    Spectrum &s = add(FitSpectrum(
         EvenEnergies(1, 1, 10), [](double e) { return e; }, "a*E"));
     AddParameter(s, 'a', 1);
     constrain("a=0.25");
@@ -67,7 +41,7 @@ TEST_F(Minimiser, EqualRAtEveryVertexIsATooSmallSimplex) {
         {"a*E", 0, 1},   // a relative step on the value 0 leaves the vertex at the base point
     };
     for (const auto &c : cases) {
-        Spectrum &s = current(FitSpectrum(
+        Spectrum &s = add(FitSpectrum(
             EvenEnergies(1, 1, 10), [](double e) { return e; }, c.formula));
         AddParameter(s, 'a', c.value, c.step);
         messages.requests.clear();
@@ -88,7 +62,7 @@ TEST_F(Minimiser, EqualRAtEveryVertexIsATooSmallSimplex) {
 }
 
 TEST_F(Minimiser, ConvergesWithTheBellAndLeavesTheBestValuesInTheParameters) {
-    Spectrum &s = current(FitSpectrum(EvenEnergies(1, 1, 20), rippledLine, "a*E+b"));
+    Spectrum &s = add(FitSpectrum(EvenEnergies(1, 1, 20), RippledLine, "a*E+b"));
     AddParameter(s, 'a', 1.5);
     AddParameter(s, 'b', 0.5);
     EXPECT_EQ(start(), FitOutcome::Converged);
@@ -108,7 +82,7 @@ TEST_F(Minimiser, ConvergesWithTheBellAndLeavesTheBestValuesInTheParameters) {
 }
 
 TEST_F(Minimiser, FixedParametersStayOutOfTheSimplex) {
-    Spectrum &s = current(FitSpectrum(EvenEnergies(1, 1, 20), rippledLine, "a*E+b"));
+    Spectrum &s = add(FitSpectrum(EvenEnergies(1, 1, 20), RippledLine, "a*E+b"));
     AddParameter(s, 'a', 1.5);
     AddParameter(s, 'b', 0.5);
     constrain("b=1");
@@ -119,7 +93,7 @@ TEST_F(Minimiser, FixedParametersStayOutOfTheSimplex) {
 }
 
 TEST_F(Minimiser, ConstraintsHoldAtEveryEvaluatedVertex) {
-    Spectrum &s = current(FitSpectrum(
+    Spectrum &s = add(FitSpectrum(
         EvenEnergies(0, 0.1, 20), [](double e) { return 0.3 + 0.2 * e + 0.5 * e * e; },
         "a+b*E+c*E^2+f*E^3"));
     AddParameter(s, 'a', 0.2);
@@ -157,7 +131,7 @@ TEST_F(Minimiser, CycleLimitStopsTheRunAndTheBellFollowsTheSetting) {
     for (const auto &c : cases) {
         // From a = 10^6 with absolute steps of 10^5 the ten cycles of one parameter shrink the
         // step to 4.5, far from a spread of 10^-6 % in R.
-        Spectrum &s = current(FitSpectrum(
+        Spectrum &s = add(FitSpectrum(
             EvenEnergies(1, 1, 10), [](double) { return 1; }, "a"));
         AddParameter(s, 'a', 1e6, 1e5, true);
         TempSettings settings(c.settings ? c.settings : "");
@@ -175,7 +149,7 @@ TEST_F(Minimiser, CycleLimitStopsTheRunAndTheBellFollowsTheSetting) {
 }
 
 TEST_F(Minimiser, LeftClickStopsTheRunWithTheBestValues) {
-    Spectrum &s = current(FitSpectrum(
+    Spectrum &s = add(FitSpectrum(
         EvenEnergies(1, 1, 20), [](double e) { return 2 * e + 1; }, "a*E+b"));
     AddParameter(s, 'a', 1.5);
     AddParameter(s, 'b', 0.5);
@@ -196,8 +170,8 @@ TEST_F(Minimiser, LeftClickStopsTheRunWithTheBestValues) {
 // leaves parameters that were evaluated, no worse than the start, and R shown as theirs.
 TEST_F(Minimiser, AStopAtAnyPollKeepsAnEvaluatedVertexAndItsR) {
     for (int poll = 1; poll <= 40; ++poll) {
-        Spectrum &s = current(FitSpectrum(
-            EvenEnergies(1, 1, 20), [](double e) { return rippledLine(e); }, "a*E+b"));
+        Spectrum &s = add(FitSpectrum(
+            EvenEnergies(1, 1, 20), [](double e) { return RippledLine(e); }, "a*E+b"));
         AddParameter(s, 'a', 1.5);
         AddParameter(s, 'b', 0.5);
         FitWorkspace &ws = group.workspace();
@@ -221,7 +195,7 @@ TEST_F(Minimiser, LeftClickReachesTheRunThroughThePlatform) {
         Window window() override { return reinterpret_cast<Window>(&marker); }
         int marker = 0;
     } windowHost;
-    spectra.append(FitSpectrum(EvenEnergies(1, 1, 20), rippledLine, "a*E+b"));
+    spectra.append(FitSpectrum(EvenEnergies(1, 1, 20), RippledLine, "a*E+b"));
     Spectrum &s = spectra.at(0);
     AddParameter(s, 'a', 1.5);
     AddParameter(s, 'b', 0.5);
@@ -241,7 +215,7 @@ TEST_F(Minimiser, LeftClickReachesTheRunThroughThePlatform) {
 }
 
 TEST_F(Minimiser, FailedEvaluationEndsTheRunWithItsMessage) {
-    Spectrum &s = current(FitSpectrum(
+    Spectrum &s = add(FitSpectrum(
         EvenEnergies(1, 1, 10), [](double) { return std::log(1e-3); }, "ln(a)"));
     // a = 11 is worse than a = 1, and its reflection is −9.
     AddParameter(s, 'a', 1, 10, true);
@@ -252,7 +226,7 @@ TEST_F(Minimiser, FailedEvaluationEndsTheRunWithItsMessage) {
 }
 
 TEST_F(Minimiser, ConstraintThatCannotBeAppliedEndsTheRun) {
-    Spectrum &s = current(FitSpectrum(
+    Spectrum &s = add(FitSpectrum(
         EvenEnergies(1, 1, 10), [](double e) { return e; }, "a*E+b"));
     AddParameter(s, 'a', -1);
     AddParameter(s, 'b', 0);
@@ -263,7 +237,7 @@ TEST_F(Minimiser, ConstraintThatCannotBeAppliedEndsTheRun) {
 }
 
 TEST_F(Minimiser, StopCaptionTurnsBackWithoutARun) {
-    Spectrum &s = current(FitSpectrum(
+    Spectrum &s = add(FitSpectrum(
         EvenEnergies(1, 1, 10), [](double e) { return e; }, "a*E"));
     AddParameter(s, 'a', 1);
     host.caption = "Stop";
@@ -283,7 +257,7 @@ TEST_F(Minimiser, RedrawPeriodDoesNotChangeTheRun) {
     };
     std::vector<Result> results;
     for (int16_t period : {0, 1, 3, 50, 1000}) {
-        Spectrum &s = current(FitSpectrum(
+        Spectrum &s = add(FitSpectrum(
             EvenEnergies(0, 0.25, 40),
             [](double e) { return 3 * std::exp(-0.4 * e) + 0.5 + 0.01 * std::sin(5 * e); },
             "a*exp(-b*E)+c"));

@@ -17,11 +17,6 @@ using namespace orven::testing;
 
 namespace {
 
-// 2E + 1 with a fixed ripple, so that the best straight line leaves residuals.
-double rippledLine(double e) {
-    return 2 * e + 1 + 0.3 * std::sin(7 * e);
-}
-
 struct Line {
     double slope, intercept;
 };
@@ -42,37 +37,22 @@ Line leastSquares(const std::vector<double> &e, double (*f)(double)) {
 
 } // namespace
 
-class Refinement : public FittingTest {
+class Refinement : public FittingGroupTest {
 protected:
-    Spectrum &add(std::unique_ptr<Spectrum> s) {
-        spectra.append(std::move(s));
-        Spectrum &added = spectra.at(spectra.count() - 1);
-        group.setSpectrum(&added);
-        return added;
-    }
-    void constrain(const std::string &text) {
-        ASSERT_TRUE(group.constraints().accept(text, nullptr)) << text;
-    }
     /// The refinement alone from the parameters' values, as after a simplex that ended there.
     RefinementOutcome refine(Spectrum &s) {
         FitWorkspace &w = group.workspace();
         w.rebuild(s, spectra, nullptr);
         return RefineFit({s, spectra, host, w, group.constraints(), 0});
     }
-
-    SpectrumList spectra;
-    RecordingFittingHost host;
-    FittingGroup group{spectra, host};
-    MessageRecorder messages;
-    BellCounter bell;
 };
 
 TEST_F(Refinement, StartReachesTheLeastSquaresLineThatTheSimplexOnlyApproaches) {
     const std::vector<double> e = EvenEnergies(1, 1, 20);
-    Spectrum &s = add(FitSpectrum(e, rippledLine, "a*E+b"));
+    Spectrum &s = add(FitSpectrum(e, RippledLine, "a*E+b"));
     AddParameter(s, 'a', 1.5);
     AddParameter(s, 'b', 0.5);
-    const Line exact = leastSquares(e, rippledLine);
+    const Line exact = leastSquares(e, RippledLine);
     host.refine = true;
     const std::optional<FitOutcome> outcome = group.startButton();
     ASSERT_TRUE(outcome);
@@ -92,7 +72,7 @@ TEST_F(Refinement, StartReachesTheLeastSquaresLineThatTheSimplexOnlyApproaches) 
     EXPECT_GE(host.repaints, 1);
 
     // The simplex alone stops some digits short of it.
-    Spectrum &again = add(FitSpectrum(e, rippledLine, "a*E+b"));
+    Spectrum &again = add(FitSpectrum(e, RippledLine, "a*E+b"));
     AddParameter(again, 'a', 1.5);
     AddParameter(again, 'b', 0.5);
     host.refine = false;
@@ -104,7 +84,7 @@ TEST_F(Refinement, WorksOnTheCurvesThatAreCompared) {
     // With only mu' shown the fit is judged on fit' against mu': for a line, fit' is its slope
     // at every point, and the best slope is the mean of mu' over the range; the intercept has no
     // part in it and stays.
-    Spectrum &s = add(FitSpectrum(EvenEnergies(1, 0.5, 30), rippledLine, "a*E+b"));
+    Spectrum &s = add(FitSpectrum(EvenEnergies(1, 0.5, 30), RippledLine, "a*E+b"));
     s.Params.vis_mu = false;
     s.Params.vis_muDer = true;
     s.MuDer.emplace(ZeroCurve());
@@ -128,7 +108,7 @@ TEST_F(Refinement, KeepsEveryConstraint) {
     // The line's slope is bounded below its best value by a constant bound, which is kept at
     // every evaluation; c is tied to a and b, and d kept under a by a bound that is not constant,
     // both applied at every evaluation as the simplex applies them.
-    Spectrum &s = add(FitSpectrum(EvenEnergies(1, 1, 20), rippledLine, "a*E+b+0*c+d*0.001"));
+    Spectrum &s = add(FitSpectrum(EvenEnergies(1, 1, 20), RippledLine, "a*E+b+0*c+d*0.001"));
     AddParameter(s, 'a', 1.5);
     AddParameter(s, 'b', 0.5);
     AddParameter(s, 'c', 0);
@@ -157,7 +137,7 @@ TEST_F(Refinement, KeepsEveryConstraint) {
 }
 
 TEST_F(Refinement, LeavesFixedParametersAndNeedsSomethingFree) {
-    Spectrum &s = add(FitSpectrum(EvenEnergies(1, 1, 20), rippledLine, "a*E+b"));
+    Spectrum &s = add(FitSpectrum(EvenEnergies(1, 1, 20), RippledLine, "a*E+b"));
     AddParameter(s, 'a', 1.5);
     AddParameter(s, 'b', 0.5);
     constrain("b=0.75\r\n");
@@ -170,7 +150,7 @@ TEST_F(Refinement, LeavesFixedParametersAndNeedsSomethingFree) {
 }
 
 TEST_F(Refinement, AStopEndsItWithTheBestPointFoundOrTheSimplexPoint) {
-    Spectrum &s = add(FitSpectrum(EvenEnergies(1, 1, 20), rippledLine, "a*E+b"));
+    Spectrum &s = add(FitSpectrum(EvenEnergies(1, 1, 20), RippledLine, "a*E+b"));
     AddParameter(s, 'a', 1.5);
     AddParameter(s, 'b', 0.5);
     // At its first poll nothing better than the simplex's point has been evaluated: that point
@@ -194,7 +174,7 @@ TEST_F(Refinement, AStopEndsItWithTheBestPointFoundOrTheSimplexPoint) {
 }
 
 TEST_F(Refinement, AStopDuringItStopsTheRunWithoutTheBell) {
-    Spectrum &s = add(FitSpectrum(EvenEnergies(1, 1, 20), rippledLine, "a*E+b"));
+    Spectrum &s = add(FitSpectrum(EvenEnergies(1, 1, 20), RippledLine, "a*E+b"));
     AddParameter(s, 'a', 1.5);
     AddParameter(s, 'b', 0.5);
     // The simplex alone polls this many times.

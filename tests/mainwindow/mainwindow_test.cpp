@@ -8,6 +8,7 @@
 #include "mainwindow.h"
 #include "mainwindow_fixture.h"
 #include "qtplatform.h"
+#include "specialcontrols.h"
 
 #include "processing/recalculate.h"
 
@@ -71,20 +72,7 @@ TEST_F(MainWindowTest, TheWindowKeepsItsSize) {
 }
 
 TEST_F(MainWindowTest, ASpecialSpectrumDisablesItsProcessingGroupsAndAnOrdinaryOneEnablesThem) {
-    const int processing[] = {id::Calibration,
-                              id::Deconvolution,
-                              id::Convolution,
-                              id::NewGrid,
-                              id::Correction,
-                              id::Normalize,
-                              485,
-                              486,
-                              487,
-                              488,
-                              489,
-                              490,
-                              491,
-                              492};
+    const auto &processing = orven::mainwindow::test::SpecialSpectrumControls;
     openExample();
     select(3);
     ASSERT_TRUE(app.CurrentSpectrum->IsSpecial);

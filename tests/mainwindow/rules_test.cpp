@@ -8,6 +8,7 @@
 #include "harness.h"
 #include "maincommands.h"
 #include "mainpresenter.h"
+#include "specialcontrols.h"
 #include "spectrumtexts.h"
 #include "windowposition.h"
 
@@ -59,22 +60,6 @@ protected:
     MainCommands commands{presenter};
 };
 
-// The controls a special spectrum cannot use, with the power buttons.
-const int SpecialOff[] = {id::Calibration,
-                          id::Deconvolution,
-                          id::Convolution,
-                          id::NewGrid,
-                          id::Correction,
-                          id::Normalize,
-                          485,
-                          486,
-                          487,
-                          488,
-                          489,
-                          490,
-                          491,
-                          492};
-
 TEST_F(Rules, ASpecialSpectrumHasItsProcessingSwitchedOffAndDisabled) {
     addSpectrum("a.dat", 107);
     Spectrum &special = addSpecial(SpecialAverage, false, 0, 0);
@@ -87,13 +72,13 @@ TEST_F(Rules, ASpecialSpectrumHasItsProcessingSwitchedOffAndDisabled) {
     EXPECT_EQ(special.Params.Normalize, -1);
     EXPECT_EQ(special.Params.muCorr, -1);
     EXPECT_FALSE(special.Params.Background[6]);
-    for (int id : SpecialOff)
+    for (int id : orven::mainwindow::test::SpecialSpectrumControls)
         EXPECT_FALSE(view.enabled(id)) << id;
     EXPECT_FALSE(view.powers[6]);
     EXPECT_TRUE(view.enabled(id::BaseLine));
 
     select(1);
-    for (int id : SpecialOff)
+    for (int id : orven::mainwindow::test::SpecialSpectrumControls)
         EXPECT_TRUE(view.enabled(id)) << id;
 }
 
