@@ -12,8 +12,6 @@
 namespace orven {
 namespace {
 
-constexpr size_t MaxFormulaLength = 255;
-
 bool allSet(const FitParameterList &list) {
     return std::all_of(list.begin(), list.end(), [](const FitParameter &p) { return p.valueSet; });
 }
@@ -59,10 +57,8 @@ bool FittingGroup::acceptFormula(const std::string &text) {
     s.FitFormulaSet = false;
     if (text.empty())
         return false;
-    if (text.size() > MaxFormulaLength) {
-        ShowFittingMessage(m_host.window(), "Length of formula must be <256 characters", "Error");
+    if (!FormulaLengthAccepted(text, m_host.window()))
         return false;
-    }
     Formula candidate{text, {}};
     if (!CompileFormula(candidate)) {
         ShowFittingMessage(m_host.window(), "Wrong formula format for the fitting function",
@@ -207,7 +203,7 @@ bool FittingGroup::responseFormulaOk(const std::string &text) {
     if (!m_spectrum)
         return false;
     Formula candidate{text, {}};
-    if (text.size() <= MaxFormulaLength && CompileFormula(candidate)) {
+    if (text.size() <= MaxFormulaBytes && CompileFormula(candidate)) {
         m_spectrum->Params.fitResponseFormula = candidate;
         writeSetting("fit_response_formula", text);
         return true;

@@ -3,9 +3,9 @@
 #include "commands.h"
 #include "controlids.h"
 #include "fieldio.h"
-#include "formulalength.h"
 
 #include "fitting/fitsettings.h"
+#include "spectra/formula.h"
 
 namespace orven::mainwindow {
 namespace {

@@ -4,7 +4,6 @@
 #include "controlids.h"
 #include "fieldio.h"
 #include "fittingcommands.h"
-#include "formulalength.h"
 #include "grouprefresh.h"
 #include "helptexts.h"
 #include "spectrumtexts.h"

@@ -2,12 +2,22 @@
 
 #include "shell/libraries.h"
 
+#include "platform/messages.h"
+
 #include <algorithm>
 
 namespace orven {
 
+bool FormulaLengthAccepted(const std::string &text, Window owner) {
+    if (text.size() <= MaxFormulaBytes)
+        return true;
+    platform::MessageBox(owner, "Length of formula must be <256 characters", "Error",
+                         platform::Icon::Exclamation);
+    return false;
+}
+
 bool CompileFormula(Formula &f) {
-    std::string replaced = f.text.substr(0, 255);
+    std::string replaced = f.text.substr(0, MaxFormulaBytes);
     std::replace(replaced.begin(), replaced.end(), 'E', 'z');
     CompiledFormula checked{};
     checked[0] = static_cast<unsigned char>(replaced.size());
@@ -21,7 +31,7 @@ bool CompileFormula(Formula &f) {
 }
 
 bool SetFormula(Formula &f, const std::string &text) {
-    f.text = text.substr(0, 255);
+    f.text = text.substr(0, MaxFormulaBytes);
     return CompileFormula(f);
 }
 
